@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "export/dialog.h"
+
+namespace ostrel {
+
+// How an Export ended. "Done" is on the status line exactly when done; a failure left its
+// message there; an invalid setting left the status line alone and carries the error box text.
+struct ExportOutcome {
+    enum class Kind { Done, Failed, InvalidSetting };
+
+    Kind kind = Kind::Failed;
+    std::string settingError;
+};
+
+// The Export command: two .csv inputs are one pair, two .log inputs are catalogs of pairs,
+// anything else is "Input Data Format Error".
+ExportOutcome Export(Dialog& dialog);
+
+// One position file and one depth file into <folder of posdata>/<outdata>.raw and .bin.
+ExportOutcome ExportSinglePair(Dialog& dialog);
+
+}  // namespace ostrel

@@ -1,0 +1,19 @@
+#include "files/open_file.h"
+
+#ifdef _WIN32
+#include <filesystem>
+#endif
+
+namespace ostrel {
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+    const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
+    const std::string narrowMode(mode);
+    return _wfopen(wide.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace ostrel

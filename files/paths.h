@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// Paths as the user typed them, handled as text: "/" separates folders (and on Windows also "\"
+// and a drive's colon).
+
+// The folder part: the text before the last separator, without that separator unless the folder
+// is the root; empty when the path has no folder part.
+std::string DirectoryPart(std::string_view path);
+// The file name without its folder.
+std::string NamePart(std::string_view path);
+// The file name from its last full stop on, full stop included; empty when there is none.
+std::string ExtensionOf(std::string_view path);
+// name inside folder; just name when folder is empty (the current folder).
+std::string JoinPath(std::string_view folder, std::string_view name);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace ostrel

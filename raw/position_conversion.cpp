@@ -1,0 +1,144 @@
+#include "raw/position_conversion.h"
+
+#include <cmath>
+#include <limits>
+
+#include "files/output_file.h"
+#include "raw/raw_survey_format.h"
+#include "sounding/scale_patch.h"
+#include "text/comma_fields.h"
+#include "text/line_reader.h"
+#include "text/number_text.h"
+#include "text/numbers.h"
+#include "text/time_of_day.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kHeaderLines = 1;
+constexpr int kTimeComma = 5;     // the time of day follows the fifth comma
+constexpr int kScaleComma = 41;   // the scale follows the 41st comma
+
+// Everything one position line gives, read and checked before anything of its epoch is written.
+struct Epoch {
+    double seconds = 0;
+    std::string_view y, x, depth;
+    double difference = 0;
+    std::int16_t scale = 0;
+};
+
+enum class LineError { None, TimeTag, Depth, Scale };
+
+std::string_view MessageFor(LineError error) {
+    switch (error) {
+        case LineError::TimeTag: return "Raw Output TimeTag Error";
+        case LineError::Depth: return "Raw Output Depth Error";
+        case LineError::Scale: return "Raw Output Scale Error";
+        case LineError::None: break;
+    }
+    return {};
+}
+
+// A depth field must begin, after blanks, with a finite number.
+std::optional<double> DepthOf(std::string_view text) {
+    const auto depth = ScanDouble(text);
+    if (!depth || !std::isfinite(depth->value)) return std::nullopt;
+    return depth->value;
+}
+
+// The scale after the 41st comma, truncated toward zero; 0 when missing or unreadable.
+std::optional<std::int16_t> ScaleOf(const CommaFields& fields) {
+    if (fields.commas() < kScaleComma) return 0;
+    const auto value = LeadingDouble(fields.afterComma(kScaleComma));
+    if (!value) return 0;
+    if (!std::isfinite(*value)) return std::nullopt;
+    const double whole = std::trunc(*value);
+    if (whole < std::numeric_limits<std::int16_t>::min() || whole > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(whole);
+}
+
+LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
+    const CommaFields fields(line, withScale ? kScaleComma : kTimeComma);
+    if (fields.commas() < kTimeComma) return LineError::TimeTag;
+    const auto time = ReadTimeOfDay(fields.afterComma(kTimeComma));
+    if (!time) return LineError::TimeTag;
+    const auto first = DepthOf(fields.afterComma(2));
+    const auto second = DepthOf(fields.afterComma(3));
+    if (!first || !second || !std::isfinite(*second - *first)) return LineError::Depth;
+    std::optional<std::int16_t> scale = 0;
+    if (withScale && !(scale = ScaleOf(fields))) return LineError::Scale;
+
+    epoch.seconds = time->seconds;
+    epoch.y = fields.field(1);
+    epoch.x = fields.field(2);
+    epoch.depth = fields.field(3);
+    epoch.difference = *second - *first;
+    epoch.scale = *scale;
+    return LineError::None;
+}
+
+void AppendEpochLines(std::string& out, const Epoch& epoch, std::int64_t index) {
+    if (index == 1) raw::AppendFixLine(out, epoch.seconds, 0);
+    raw::AppendPosLine(out, epoch.seconds, epoch.x, epoch.y);
+    raw::AppendEc2Line(out, epoch.seconds, epoch.depth);
+    raw::AppendDftLine(out, epoch.seconds, epoch.difference);
+}
+
+ConversionResult Fail(Dialog& dialog, std::string_view message) {
+    dialog.setStatus(message);
+    return ConversionResult::Failed();
+}
+
+}  // namespace
+
+ConversionResult ConvertPositionData(Dialog& dialog, const std::string& positionPath, const std::string& rawPath,
+                                     const std::optional<std::string>& soundingPath, const RunInputs& inputs) {
+    LineReader positionFile(positionPath);
+    if (!positionFile.isOpen()) return Fail(dialog, "Raw Input Data Error");
+    SoundingPatchStream soundingFile;
+    if (soundingPath && !soundingFile.open(*soundingPath)) return Fail(dialog, "Bin Output Data Error");
+    RunInputs ownInput;
+    ownInput.add(positionPath);
+    OutputFile rawFile;
+    if (inputs.contains(rawPath) || ownInput.contains(rawPath) || !rawFile.create(rawPath)) {
+        return Fail(dialog, "Raw Output Data Error");
+    }
+
+    std::string lines(raw::HeaderBlock());
+    std::int64_t index = 0;
+    double lastSeconds = 0;
+    std::string_view line;
+    Epoch epoch;
+    positionFile.skip(kHeaderLines);
+    while (!rawFile.failed() && positionFile.next(line)) {
+        const LineError error = ReadEpoch(line, soundingPath.has_value(), epoch);
+        if (error != LineError::None) {
+            rawFile.write(lines);
+            return Fail(dialog, MessageFor(error));
+        }
+        AppendEpochLines(lines, epoch, index);
+        rawFile.write(lines);
+        lines.clear();
+        if (soundingPath) {
+            PatchSoundingScale(soundingFile, 2 * index, epoch.scale);
+            PatchSoundingScale(soundingFile, 2 * index + 1, epoch.scale);
+        }
+        lastSeconds = epoch.seconds;
+        dialog.setStatus(DecimalText(index));
+        ++index;
+    }
+    if (positionFile.failed()) {
+        rawFile.write(lines);
+        return Fail(dialog, "Raw Input Data Error");
+    }
+    raw::AppendFixLine(lines, lastSeconds, 1);
+    rawFile.write(lines);
+    if (!rawFile.close()) return Fail(dialog, "Raw Output Data Error");
+    if (!soundingFile.close()) return Fail(dialog, "Bin Output Data Error");
+    return ConversionResult::Converted(static_cast<std::int32_t>(index - 1));
+}
+
+}  // namespace ostrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace ostrel {
+
+// The sounding file: no file header, a plain sequence of 535-byte records, record i at byte
+// 535 * i. Every multi-byte number is little-endian two's complement, packed without alignment.
+//
+//   offset size  field
+//        0    5  reserved, 0
+//        5    1  channel flag: 0 for channel "H", 1 for any other
+//        6    4  time of day, milliseconds since midnight (signed)
+//       10    2  draft, cm
+//       12    1  marker "M"
+//       13    2  scale width, m
+//       15    2  end of scale, m
+//       17    2  sample count, 250
+//       19   16  reserved, 0
+//       35  500  250 signed 16-bit samples
+namespace sounding {
+
+constexpr std::size_t kRecordSize = 535;
+constexpr std::size_t kHeaderSize = 35;
+constexpr std::size_t kSampleCount = 250;
+
+constexpr std::size_t kChannelFlagOffset = 5;
+constexpr std::size_t kTimeOffset = 6;
+constexpr std::size_t kDraftOffset = 10;
+constexpr std::size_t kMarkerOffset = 12;
+constexpr std::size_t kScaleWidthOffset = 13;
+constexpr std::size_t kEndOfScaleOffset = 15;
+constexpr std::size_t kSampleCountOffset = 17;
+constexpr std::size_t kSamplesOffset = 35;
+
+constexpr char kMarker = 'M';
+
+using Header = std::array<unsigned char, kHeaderSize>;
+
+void StoreInt16(unsigned char* at, std::int16_t value);
+void StoreInt32(unsigned char* at, std::int32_t value);
+std::int16_t LoadInt16(const unsigned char* at);
+std::int32_t LoadInt32(const unsigned char* at);
+
+// The header every record of one conversion starts from: draft, marker, the two scales and the
+// sample count set once; channel flag and time set per record.
+Header MakeHeaderTemplate(std::int16_t draft, std::int16_t scaleWidth, std::int16_t endOfScale);
+void SetChannel(Header& header, char channelLetter);
+void SetTimeOfDay(Header& header, std::int32_t milliseconds);
+// Both scale fields to the same value, as the position file's scale gives them.
+void SetScales(unsigned char* header, std::int16_t value);
+
+}  // namespace sounding
+}  // namespace ostrel

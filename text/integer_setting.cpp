@@ -1,0 +1,33 @@
+#include "text/integer_setting.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace ostrel {
+
+IntegerSetting ReadIntegerSetting(std::string_view text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+
+    const std::string quoted = "'" + std::string(text) + "'";
+    if (digits.empty()) return {0, quoted + " is not a valid integer value"};
+    long long magnitude = 0;
+    bool tooLarge = false;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return {0, quoted + " is not a valid integer value"};
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > 100000) {
+            magnitude = 100000;
+            tooLarge = true;
+        }
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    if (tooLarge || value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max()) {
+        return {0, quoted + " is out of range (-32768 to 32767)"};
+    }
+    return {static_cast<std::int16_t>(value), {}};
+}
+
+}  // namespace ostrel

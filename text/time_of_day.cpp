@@ -1,0 +1,139 @@
+#include "text/time_of_day.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "text/numbers.h"
+
+namespace ostrel {
+
+namespace {
+
+// A value times 1000, split into its whole part (toward zero) and the sign of what is left over.
+struct Thousandths {
+    long long whole = 0;
+    int fractionSign = 0;
+};
+
+// Beyond this many thousandths no hour and minute can bring a time back into 32 bits.
+constexpr long long kLargestUseful = 10'000'000'000'000'000LL;
+
+// The exact value of a decimal literal ("-12.5e-1") times 1000, from its digits, so that 5.1
+// seconds are 5100 ms and not the 5099.999... that the nearest double gives.
+std::optional<Thousandths> DecimalThousandths(std::string_view literal) {
+    const bool negative = literal.front() == '-';
+    if (literal.front() == '+' || literal.front() == '-') literal.remove_prefix(1);
+    std::string digits;
+    long long pointAt = -1;
+    std::size_t i = 0;
+    for (; i < literal.size(); ++i) {
+        const char c = literal[i];
+        if (c == '.') pointAt = static_cast<long long>(digits.size());
+        else if (c >= '0' && c <= '9') digits += c;
+        else break;
+    }
+    if (pointAt < 0) pointAt = static_cast<long long>(digits.size());
+    long long exponent = 0;
+    if (i < literal.size()) {  // an exponent: 'e', optional sign, digits
+        std::string_view rest = literal.substr(i + 1);
+        const bool negativeExponent = rest.front() == '-';
+        if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
+        for (const char c : rest) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000LL);
+        if (negativeExponent) exponent = -exponent;
+    }
+    // The decimal point of value * 1000 stands after `split` digits.
+    const long long split = pointAt + exponent + 3;
+    Thousandths result;
+    for (long long d = 0; d < static_cast<long long>(digits.size()); ++d) {
+        const int digit = digits[static_cast<std::size_t>(d)] - '0';
+        if (d < split) {
+            if (result.whole > kLargestUseful) return std::nullopt;
+            result.whole = result.whole * 10 + digit;
+        } else if (digit != 0) {
+            result.fractionSign = 1;
+        }
+    }
+    for (long long d = static_cast<long long>(digits.size()); d < split; ++d) {
+        if (result.whole > kLargestUseful) return std::nullopt;
+        result.whole *= 10;
+    }
+    if (negative) {
+        result.whole = -result.whole;
+        result.fractionSign = -result.fractionSign;
+    }
+    return result;
+}
+
+// The exact value of a double times 1000: a hexadecimal literal is exact in binary.
+std::optional<Thousandths> BinaryThousandths(double seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) * 1000 > static_cast<double>(kLargestUseful)) {
+        return std::nullopt;
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(seconds), &exponent);
+    const long long mantissa = static_cast<long long>(std::ldexp(fraction, 53));
+    const long long product = mantissa * 1000;  // < 2^63
+    const int shift = exponent - 53;
+    Thousandths result;
+    if (shift >= 0) {
+        result.whole = product << shift;
+    } else if (shift > -63) {
+        result.whole = product >> -shift;
+        result.fractionSign = (product & ((1LL << -shift) - 1)) != 0 ? 1 : 0;
+    } else {
+        result.fractionSign = product != 0 ? 1 : 0;
+    }
+    if (seconds < 0) {
+        result.whole = -result.whole;
+        result.fractionSign = -result.fractionSign;
+    }
+    return result;
+}
+
+bool IsDecimalLiteral(std::string_view literal) {
+    if (literal.front() == '+' || literal.front() == '-') literal.remove_prefix(1);
+    const char first = literal.front();
+    return (first >= '0' && first <= '9' && !(literal.size() > 1 && (literal[1] == 'x' || literal[1] == 'X'))) ||
+           first == '.';
+}
+
+// whole + fraction, truncated toward zero, where whole is an integer and the fraction lies
+// strictly between -1 and 1 with the given sign.
+long long TruncateSum(long long whole, int fractionSign) {
+    if (fractionSign > 0 && whole < 0) return whole + 1;
+    if (fractionSign < 0 && whole > 0) return whole - 1;
+    return whole;
+}
+
+}  // namespace
+
+std::optional<TimeOfDay> ReadTimeOfDay(std::string_view text) {
+    const auto hour = ScanInt(text);
+    if (!hour || hour->consumed >= text.size() || text[hour->consumed] != ':') return std::nullopt;
+    text.remove_prefix(hour->consumed + 1);
+    const auto minute = ScanInt(text);
+    if (!minute || minute->consumed >= text.size() || text[minute->consumed] != ':') return std::nullopt;
+    text.remove_prefix(minute->consumed + 1);
+    const auto seconds = ScanDouble(text);
+    if (!seconds) return std::nullopt;
+
+    const auto thousandths = IsDecimalLiteral(seconds->literal) ? DecimalThousandths(seconds->literal)
+                                                                : BinaryThousandths(seconds->value);
+    if (!thousandths) return std::nullopt;
+    const long long wholeMilliseconds =
+        static_cast<long long>(hour->value) * 3'600'000 + static_cast<long long>(minute->value) * 60'000 +
+        thousandths->whole;
+    const long long milliseconds = TruncateSum(wholeMilliseconds, thousandths->fractionSign);
+    if (milliseconds < std::numeric_limits<std::int32_t>::min() ||
+        milliseconds > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    TimeOfDay time;
+    time.seconds = hour->value * 3600.0 + seconds->value + minute->value * 60.0;
+    time.milliseconds = static_cast<std::int32_t>(milliseconds);
+    return time;
+}
+
+}  // namespace ostrel
