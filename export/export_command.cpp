@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "files/output_file.h"
 #include "files/paths.h"
 #include "files/run_inputs.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
+#include "text/line_reader.h"
+#include "text/number_text.h"
 
 namespace ostrel {
 
@@ -51,20 +54,39 @@ void WarnOnCountMismatch(Dialog& dialog) {
     dialog.showMessage("Record Count Missmatch", text);
 }
 
+ExportOutcome Failed(Dialog& dialog, std::string_view message) {
+    dialog.setStatus(message);
+    return {ExportOutcome::Kind::Failed, {}};
+}
+
+// Every file a catalog run reads: both catalogs and the files of every pair they list.
+RunInputs CatalogRunInputs(const std::string& positionCatalog, const std::string& depthCatalog,
+                           const std::string& folder) {
+    RunInputs inputs;
+    inputs.add(positionCatalog);
+    inputs.add(depthCatalog);
+    LineReader positions(positionCatalog);
+    LineReader depths(depthCatalog);
+    std::string_view position, depth;
+    while (positions.next(position) && depths.next(depth)) {
+        inputs.add(JoinPath(folder, position));
+        inputs.add(JoinPath(folder, depth));
+    }
+    return inputs;
+}
+
 }  // namespace
 
 ExportOutcome Export(Dialog& dialog) {
     const std::string positionExtension = ExtensionOf(dialog.posdata());
     const std::string depthExtension = ExtensionOf(dialog.dptdata());
     if (EqualsIgnoringCase(positionExtension, ".log") && EqualsIgnoringCase(depthExtension, ".log")) {
-        dialog.setStatus("Catalog Export Not Available");
-        return {ExportOutcome::Kind::Failed, {}};
+        return ExportCatalogs(dialog);
     }
     if (EqualsIgnoringCase(positionExtension, ".csv") && EqualsIgnoringCase(depthExtension, ".csv")) {
         return ExportSinglePair(dialog);
     }
-    dialog.setStatus("Input Data Format Error");
-    return {ExportOutcome::Kind::Failed, {}};
+    return Failed(dialog, "Input Data Format Error");
 }
 
 ExportOutcome ExportSinglePair(Dialog& dialog) {
@@ -81,6 +103,51 @@ ExportOutcome ExportSinglePair(Dialog& dialog) {
     if (outcome == PairOutcome::Converted) dialog.setStatus("Done");
     WarnOnCountMismatch(dialog);
     return {outcome == PairOutcome::Converted ? ExportOutcome::Kind::Done : ExportOutcome::Kind::Failed, {}};
+}
+
+ExportOutcome ExportCatalogs(Dialog& dialog) {
+    const std::string positionCatalogPath = dialog.posdata();
+    const std::string depthCatalogPath = dialog.dptdata();
+    LineReader positionCatalog(positionCatalogPath);
+    if (!positionCatalog.isOpen()) return Failed(dialog, "Input Position Log Error");
+    LineReader depthCatalog(depthCatalogPath);
+    if (!depthCatalog.isOpen()) return Failed(dialog, "Input Depth Log Error");
+
+    // Names in both catalogs are relative to the position catalog's folder.
+    const std::string folder = DirectoryPart(positionCatalogPath);
+    const std::string outdata = dialog.outdata();
+    const RunInputs inputs = CatalogRunInputs(positionCatalogPath, depthCatalogPath, folder);
+    const std::string exportListPath = JoinPath(folder, outdata + ".log");
+    OutputFile exportList;
+    if (inputs.contains(exportListPath) || !exportList.create(exportListPath)) {
+        return Failed(dialog, "Output Log Error");
+    }
+
+    std::string_view position, depth;
+    for (std::int64_t pair = 1;; ++pair) {
+        dialog.pos_cnt = 0;
+        dialog.snd_cnt = 0;
+        if (!positionCatalog.next(position) || !depthCatalog.next(depth)) break;
+        const std::string number(DecimalText(pair).view());
+        const PairPaths paths =
+            OutputsFor(JoinPath(folder, position), JoinPath(folder, depth), JoinPath(folder, outdata + number));
+        std::string settingError;
+        switch (ConvertPair(dialog, paths, inputs, settingError)) {
+            case PairOutcome::InvalidSetting: return {ExportOutcome::Kind::InvalidSetting, settingError};
+            case PairOutcome::DepthFailed: return Failed(dialog, "Create Bin File Error " + paths.depth);
+            case PairOutcome::PositionFailed: return Failed(dialog, "Create Raw File Error " + paths.position);
+            case PairOutcome::Converted: break;
+        }
+        dialog.setStatus(number);
+        exportList.write(NamePart(paths.raw) + "\r\n");
+        if (exportList.failed()) return Failed(dialog, "Output Log Error");
+        WarnOnCountMismatch(dialog);
+    }
+    if (positionCatalog.failed()) return Failed(dialog, "Input Position Log Error");
+    if (depthCatalog.failed()) return Failed(dialog, "Input Depth Log Error");
+    if (!exportList.close()) return Failed(dialog, "Output Log Error");
+    dialog.setStatus("Done");
+    return {ExportOutcome::Kind::Done, {}};
 }
 
 }  // namespace ostrel

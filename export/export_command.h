@@ -22,4 +22,9 @@ ExportOutcome Export(Dialog& dialog);
 // One position file and one depth file into <folder of posdata>/<outdata>.raw and .bin.
 ExportOutcome ExportSinglePair(Dialog& dialog);
 
+// Two catalogs listing one input file per line, relative to the position catalog's folder: pair n
+// (line n of each) becomes <outdata>n.raw and .bin there, and every raw survey file written is
+// listed in <outdata>.log beside them.
+ExportOutcome ExportCatalogs(Dialog& dialog);
+
 }  // namespace ostrel
