@@ -17,3 +17,15 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 }  // namespace ostrel
+
+namespace ostrel {
+
+bool SeekFile(std::FILE* file, std::int64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, SEEK_SET) == 0;
+#else
+    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+#endif
+}
+
+}  // namespace ostrel

@@ -5,40 +5,68 @@
 
 namespace ostrel {
 
+namespace {
+
+constexpr std::int64_t kWindowRecords = 1024;
+
+std::int64_t RecordOffset(std::int64_t record) { return record * static_cast<std::int64_t>(sounding::kRecordSize); }
+
+}  // namespace
+
 SoundingPatchStream::~SoundingPatchStream() { close(); }
 
 bool SoundingPatchStream::open(const std::string& path) {
     close();
-    pastEnd_ = failed_ = false;
+    pastEnd_ = failed_ = dirty_ = false;
+    windowBytes_ = 0;
     file_ = OpenFile(path, "r+b");
     return file_ != nullptr;
 }
 
 bool SoundingPatchStream::close() {
     if (!file_) return !failed_;
+    writeBack();
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }
 
+void SoundingPatchStream::writeBack() {
+    if (!dirty_ || failed_) return;
+    dirty_ = false;
+    if (!SeekFile(file_, RecordOffset(windowFirst_)) ||
+        std::fwrite(window_.data(), 1, windowBytes_, file_) != windowBytes_ || std::fflush(file_) != 0) {
+        failed_ = true;
+    }
+}
+
+bool SoundingPatchStream::moveWindowTo(std::int64_t record) {
+    writeBack();
+    if (failed_) return false;
+    window_.resize(kWindowRecords * sounding::kRecordSize);
+    windowFirst_ = record;
+    windowBytes_ = 0;
+    if (!SeekFile(file_, RecordOffset(record))) {
+        failed_ = true;
+        return false;
+    }
+    windowBytes_ = std::fread(window_.data(), 1, window_.size(), file_);
+    if (std::ferror(file_)) failed_ = true;
+    return !failed_;
+}
+
 void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value) {
-    if (!stream.file_ || stream.pastEnd_ || stream.failed_) return;
-    sounding::Header header;
-    const auto offset = static_cast<long>(record * static_cast<std::int64_t>(sounding::kRecordSize));
-    if (std::fseek(stream.file_, offset, SEEK_SET) != 0) {
-        stream.failed_ = true;
+    if (!stream.file_ || stream.pastEnd_ || stream.failed_ || record < 0) return;
+    const bool inWindow = record >= stream.windowFirst_ && record < stream.windowFirst_ + kWindowRecords &&
+                          stream.windowBytes_ > 0;
+    if (!inWindow && !stream.moveWindowTo(record)) return;
+    const auto at = static_cast<std::size_t>(RecordOffset(record - stream.windowFirst_));
+    if (at + sounding::kHeaderSize > stream.windowBytes_) {
+        stream.pastEnd_ = true;
         return;
     }
-    if (std::fread(header.data(), 1, header.size(), stream.file_) != header.size()) {
-        if (std::ferror(stream.file_)) stream.failed_ = true;
-        else stream.pastEnd_ = true;
-        return;
-    }
-    sounding::SetScales(header.data(), value);
-    if (std::fseek(stream.file_, offset, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), stream.file_) != header.size()) {
-        stream.failed_ = true;
-    }
+    sounding::SetScales(stream.window_.data() + at, value);
+    stream.dirty_ = true;
 }
 
 }  // namespace ostrel

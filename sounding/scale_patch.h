@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
 // A sounding file opened for reading and writing, to rewrite the two scale fields of its records
 // in place. A record past the end of the file is left alone, and so is every record patched after
 // it; that is not an error. A failed read or write of an existing record is.
+//
+// Records are patched in a window of consecutive records that is read once and written back
+// once, since epochs patch their records in file order.
 class SoundingPatchStream {
 public:
     SoundingPatchStream() = default;
@@ -18,13 +22,21 @@ public:
 
     // The file must exist; false when it cannot be opened.
     bool open(const std::string& path);
-    // Closes the file; false when any patch or the close failed.
+    // Writes back what was patched and closes the file; false when any read, write or the close failed.
     bool close();
 
 private:
     friend void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value);
 
+    // Makes record the window's first, writing the previous window back. False at the end of the file.
+    bool moveWindowTo(std::int64_t record);
+    void writeBack();
+
     std::FILE* file_ = nullptr;
+    std::vector<unsigned char> window_;
+    std::int64_t windowFirst_ = 0;
+    std::size_t windowBytes_ = 0;    // bytes read into the window
+    bool dirty_ = false;
     bool pastEnd_ = false;
     bool failed_ = false;
 };

@@ -39,10 +39,26 @@ constexpr char kMarker = 'M';
 
 using Header = std::array<unsigned char, kHeaderSize>;
 
-void StoreInt16(unsigned char* at, std::int16_t value);
-void StoreInt32(unsigned char* at, std::int32_t value);
-std::int16_t LoadInt16(const unsigned char* at);
-std::int32_t LoadInt32(const unsigned char* at);
+inline void StoreInt16(unsigned char* at, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<unsigned char>(bits & 0xFF);
+    at[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+inline void StoreInt32(unsigned char* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
+}
+
+inline std::int16_t LoadInt16(const unsigned char* at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+}
+
+inline std::int32_t LoadInt32(const unsigned char* at) {
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | at[i];
+    return static_cast<std::int32_t>(bits);
+}
 
 // The header every record of one conversion starts from: draft, marker, the two scales and the
 // sample count set once; channel flag and time set per record.
