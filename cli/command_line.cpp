@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "export/export_command.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// Options that take a value, as --name VALUE or --name=VALUE.
+struct ValueOption {
+    std::string_view name;
+    std::string Settings::*setting;
+    bool fixesScales;    // giving it means the scales no longer come from the position file
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--draft", &Settings::draft, false},
+    {"--scale-width", &Settings::sw, true},
+    {"--end-of-scale", &Settings::eos, true},
+};
+
+// The status line is set once per sounding record; the clock is read only every so many updates.
+constexpr std::uint32_t kUpdatesPerClockCheck = 1024;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+const ValueOption* FindValueOption(std::string_view name) {
+    for (const ValueOption& option : kValueOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+bool LooksLikeOption(std::string_view argument) {
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+ParsedArguments UsageError(std::string message) {
+    return {ParsedArguments::Kind::UsageError, {}, std::move(message)};
+}
+
+int ExitCodeFor(const ExportOutcome& outcome, const TerminalDialog& dialog) {
+    switch (outcome.kind) {
+        case ExportOutcome::Kind::Done:
+            return dialog.messageWasShown() ? exit_code::kCountMismatch : exit_code::kDone;
+        case ExportOutcome::Kind::InvalidSetting:
+            return exit_code::kUsageError;
+        case ExportOutcome::Kind::Failed:
+            break;
+    }
+    return exit_code::kFailed;
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
+    ParsedArguments parsed{ParsedArguments::Kind::Run, {}, {}};
+    Settings& settings = parsed.settings;
+    std::vector<std::string_view> files;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || !LooksLikeOption(argument)) {
+            files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") return {ParsedArguments::Kind::Help, {}, {}};
+        if (argument == "--fixed-scales") {
+            settings.readScalesFromFile = false;
+            continue;
+        }
+
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const ValueOption* option = FindValueOption(name);
+        if (option == nullptr) {
+            if (name == "--fixed-scales") return UsageError("option '--fixed-scales' takes no value");
+            return UsageError("unknown option '" + std::string(argument) + "'");
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return UsageError("option '" + std::string(name) + "' needs a value");
+        }
+        settings.*(option->setting) = value;
+        if (option->fixesScales) settings.readScalesFromFile = false;
+    }
+
+    if (files.size() != 3) {
+        return UsageError("expected POSITION DEPTH OUTPUT, got " + std::to_string(files.size()) + " argument" +
+                          (files.size() == 1 ? "" : "s"));
+    }
+    settings.posdata = files[0];
+    settings.dptdata = files[1];
+    settings.outdata = files[2];
+    return parsed;
+}
+
+std::string_view HelpText() {
+    return R"(usage: ostrelconv-cli [--draft CM] [--scale-width M] [--end-of-scale M] [--fixed-scales]
+                      POSITION DEPTH OUTPUT
+
+Converts a survey run's position file and depth file into a raw survey file (.raw) and a
+sounding file (.bin), as the Export button of the conversion dialog does.
+
+  POSITION  the position file (.csv), or a catalog (.log) of position files
+  DEPTH     the depth file (.csv), or a catalog (.log) of depth files
+  OUTPUT    the output base name, without folder or extension
+
+Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the folder of POSITION.
+Two .log catalogs list one file name per line, relative to the folder of the POSITION catalog
+(for the depth files too); line n of both catalogs is pair n, which becomes OUTPUTn.raw and
+OUTPUTn.bin in that folder, and OUTPUT.log there lists the raw survey files written.
+Any other pair of inputs gives "Input Data Format Error".
+
+Options (a value may also be given as --option=VALUE; -- ends the options):
+  --draft CM          draft in centimetres, stored in every sounding record (default 15)
+  --scale-width M     scale width in metres for every sounding record (default 10);
+                      implies --fixed-scales
+  --end-of-scale M    end of scale in metres for every sounding record (default 10);
+                      implies --fixed-scales
+  --fixed-scales      use the scale width and end of scale above instead of the scale of each
+                      epoch read from the position file (its field 42)
+  -h, --help          show this text and exit
+
+The settings are whole numbers from -32768 to 32767: an optional sign and decimal digits.
+
+Output:
+  stdout  the final status line, one line: "Done" or the error message
+  stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose epoch counts
+          differ, the message of a setting that is not valid, and the progress when stderr
+          is a terminal
+
+Exit codes:
+  0  Done, and the epoch counts of every pair agreed
+  1  the export failed; stdout holds the error
+  2  wrong arguments, or a setting that is not valid
+  3  Done, but a count mismatch was reported
+)";
+}
+
+TerminalDialog::TerminalDialog(Settings settings, std::ostream& err, bool errIsTerminal)
+    : settings_(std::move(settings)), err_(err), errIsTerminal_(errIsTerminal) {}
+
+void TerminalDialog::setStatus(std::string_view text) {
+    status_.assign(text);
+    statusWasSet_ = true;
+    if (errIsTerminal_ && statusUpdates_++ % kUpdatesPerClockCheck == 0) paintProgress();
+}
+
+void TerminalDialog::showMessage(std::string_view caption, std::string_view text) {
+    clearProgress();
+    err_ << caption << ": " << text << '\n' << std::flush;
+    messageWasShown_ = true;
+}
+
+void TerminalDialog::clearProgress() {
+    if (paintedWidth_ == 0) return;
+    err_ << '\r' << std::string(paintedWidth_, ' ') << '\r' << std::flush;
+    paintedWidth_ = 0;
+}
+
+void TerminalDialog::paintProgress() {
+    const auto now = std::chrono::steady_clock::now();
+    if (paintedWidth_ != 0 && now - lastPaint_ < kProgressInterval) return;
+    lastPaint_ = now;
+    err_ << '\r' << status_;
+    if (status_.size() < paintedWidth_) err_ << std::string(paintedWidth_ - status_.size(), ' ');
+    err_ << std::flush;
+    paintedWidth_ = std::max(paintedWidth_, status_.size());
+}
+
+int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (parsed.kind == ParsedArguments::Kind::Help) {
+        out << HelpText();
+        return exit_code::kDone;
+    }
+    if (parsed.kind == ParsedArguments::Kind::UsageError) {
+        err << "ostrelconv-cli: " << parsed.usageError << "; see --help\n";
+        return exit_code::kUsageError;
+    }
+
+    TerminalDialog dialog(parsed.settings, err, errIsTerminal);
+    const ExportOutcome outcome = Export(dialog);
+    dialog.clearProgress();
+    if (outcome.kind == ExportOutcome::Kind::InvalidSetting) err << outcome.settingError << '\n';
+    if (dialog.statusWasSet()) out << dialog.status() << '\n';
+    return ExitCodeFor(outcome, dialog);
+}
+
+}  // namespace ostrel::cli

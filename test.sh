@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+
+install_missing_packages
+configure_and_build
+ctest --test-dir "$OSTREL_BUILD" --output-on-failure

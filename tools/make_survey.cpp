@@ -1,0 +1,343 @@
+// Writes a synthetic survey run as the acquisition software exports it: a position file
+// NAME_pos.csv and a depth file NAME_dpt.csv, for demos, tests and benchmarks.
+//
+// The boat runs back and forth along parallel survey lines over a smoothly varying seabed, one
+// epoch every 0.5 s. The depth file holds two pings per epoch, high frequency ("H") and low
+// frequency ("L"), each 250 samples over the echo scale that the position file names for the
+// epoch. The position file ends with one more line than there are epochs (the position at the
+// end of the run), so both conversions count the same number of epochs.
+//
+// Both files are streamed through a large buffer, so a million epochs take constant memory.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kSamplesPerPing = 250;
+constexpr std::int64_t kEpochMilliseconds = 500;
+constexpr std::int64_t kRunStartMilliseconds = (8 * 3600 + 15 * 60) * 1000;  // 08:15:00 in the morning
+constexpr std::int64_t kDayMilliseconds = 24 * 3600 * 1000;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Options {
+    std::int64_t epochs = 1000;
+    std::uint64_t seed = 1;
+    std::string folder;
+    std::string name;
+};
+
+const char* const kUsage =
+    "usage: ostrelconv-make-survey [--epochs N] [--seed S] OUTPUT_FOLDER NAME\n"
+    "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic survey run of N\n"
+    "epochs (default 1000), the same files for the same seed S (default 1).\n";
+
+// Small, fast and the same on every platform (unlike the standard distributions).
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
+private:
+    std::uint64_t state_;
+};
+
+// Appends to a file through a large buffer; nothing is flushed per line.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+        buffer_.reserve(kCapacity + 4096);
+    }
+    ~OutputFile() {
+        if (file_) std::fclose(file_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    std::string& line() { return buffer_; }
+    // Called after each line: writes the buffer out once it is full.
+    void lineDone() {
+        if (buffer_.size() >= kCapacity) writeBuffer();
+    }
+    // Writes what is left and closes; false when any write failed.
+    bool close() {
+        writeBuffer();
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        return closed && !failed_;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 22;
+
+    void writeBuffer() {
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+        buffer_.clear();
+    }
+
+    std::FILE* file_;
+    std::string buffer_;
+    bool failed_ = false;
+};
+
+void appendFixed(std::string& out, double value, int decimals) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, result.ptr);
+}
+
+void appendInteger(std::string& out, std::int64_t value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+void appendTwoDigits(std::string& out, std::int64_t value) {
+    out.push_back(static_cast<char>('0' + value / 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+// hh:mm:ss followed by the first `decimals` digits of the milliseconds.
+void appendTimeOfDay(std::string& out, std::int64_t milliseconds, int decimals) {
+    appendTwoDigits(out, milliseconds / 3600000);
+    out.push_back(':');
+    appendTwoDigits(out, milliseconds / 60000 % 60);
+    out.push_back(':');
+    appendTwoDigits(out, milliseconds / 1000 % 60);
+    out.push_back('.');
+    const char fraction[3] = {static_cast<char>('0' + milliseconds / 100 % 10),
+                              static_cast<char>('0' + milliseconds / 10 % 10),
+                              static_cast<char>('0' + milliseconds % 10)};
+    out.append(fraction, static_cast<std::size_t>(decimals));
+}
+
+// A seabed of a few long swells, between about 3 and 27 m deep; the soft layer on it, which the
+// low frequency passes through, is 0.1 to 0.5 m thick.
+class Seabed {
+public:
+    explicit Seabed(Random& random) {
+        for (double& phase : phases_) phase = 2 * kPi * random.unit();
+    }
+
+    double depthAt(double east, double north) const {
+        return 14.0 + 5.0 * std::sin(north / 3000.0 + phases_[0]) + 5.0 * std::sin(east / 300.0 + phases_[1]) +
+               2.5 * std::sin(north / 400.0 + phases_[2]) * std::cos(east / 260.0 + phases_[3]) +
+               0.6 * std::sin(east / 45.0 + phases_[4]);
+    }
+    double sedimentAt(double east, double north) const {
+        return 0.3 + 0.2 * std::sin(east / 150.0 + north / 210.0 + phases_[5]);
+    }
+
+private:
+    std::array<double, 6> phases_{};
+};
+
+struct Epoch {
+    double north = 0;
+    double east = 0;
+    double depthHigh = 0;    // to the seabed, the high-frequency depth
+    double depthLow = 0;     // to the bottom of the soft layer, the low-frequency depth
+    int scale = 10;          // metres the 250 samples span
+    std::int64_t timeOfDay = 0;  // milliseconds
+};
+
+// Survey lines 1200 m long, 25 m apart, run at 2 m/s and alternately east and west.
+class SurveyTrack {
+public:
+    SurveyTrack(const Seabed& seabed, Random& random) : seabed_(seabed), random_(random) {}
+
+    Epoch epoch(std::int64_t index) {
+        constexpr std::int64_t epochsPerLine = 1200;
+        const std::int64_t line = index / epochsPerLine;
+        std::int64_t along = index % epochsPerLine;
+        if (line % 2 == 1) along = epochsPerLine - 1 - along;
+
+        Epoch e;
+        e.east = 512000.0 + along * 1.0;
+        e.north = 5432000.0 + static_cast<double>(line) * 25.0 + 0.8 * std::sin(along / 70.0);
+        const double heave = 0.03 * (random_.unit() - 0.5);
+        e.depthHigh = seabed_.depthAt(e.east, e.north) + heave;
+        e.depthLow = e.depthHigh + seabed_.sedimentAt(e.east, e.north);
+        e.scale = scaleFor(e.depthLow);
+        e.timeOfDay = (kRunStartMilliseconds + index * kEpochMilliseconds) % kDayMilliseconds;
+        return e;
+    }
+
+private:
+    // The operator switches to the next scale when the bottom nears the end of the scale and back
+    // once it is well inside the smaller one.
+    int scaleFor(double depth) {
+        while (depth > 0.9 * scale_ && scale_ < 80) scale_ *= 2;
+        while (scale_ > 10 && depth < 0.75 * (scale_ / 2)) scale_ /= 2;
+        return scale_;
+    }
+
+    const Seabed& seabed_;
+    Random& random_;
+    int scale_ = 10;
+};
+
+// Y,X,depth,depth,0,time, then the navigation fields the converter does not use, then the scale
+// as field 42.
+void writePositionLine(OutputFile& file, const Epoch& e) {
+    std::string& out = file.line();
+    appendFixed(out, e.north, 2);
+    out.push_back(',');
+    appendFixed(out, e.east, 2);
+    out.push_back(',');
+    appendFixed(out, e.depthHigh, 2);
+    out.push_back(',');
+    appendFixed(out, e.depthLow, 2);
+    out += ",0,";
+    appendTimeOfDay(out, e.timeOfDay, 2);
+    for (int field = 7; field <= 41; ++field) out += ",0";
+    out.push_back(',');
+    appendInteger(out, e.scale);
+    out.push_back('\n');
+    file.lineDone();
+}
+
+struct Ping {
+    char channel;
+    double bottomDepth;
+    int echoPeak;     // sample value at the bottom
+    int echoSpread;   // samples the echo rings on below the bottom
+};
+
+// One character per sample: low noise through the water column, the bottom echo rising over a
+// sample and decaying over echoSpread samples, then a weak return from below the seabed that
+// fades into the noise.
+void appendSamples(std::string& out, const Ping& ping, int scale, Random& random) {
+    const int bottom = static_cast<int>(ping.bottomDepth / scale * kSamplesPerPing);
+    std::uint64_t noise = 0;
+    for (int k = 0; k < kSamplesPerPing; ++k) {
+        if (k % 32 == 0) noise = random.next();
+        const int jitter = static_cast<int>(noise & 3);
+        noise >>= 2;
+
+        int value = jitter;
+        if (k == bottom - 1) {
+            value = ping.echoPeak / 2 + jitter;
+        } else if (k >= bottom && k < bottom + ping.echoSpread) {
+            value = ping.echoPeak * (ping.echoSpread - (k - bottom)) / ping.echoSpread + jitter;
+        } else if (k >= bottom) {
+            const int belowEcho = k - bottom - ping.echoSpread;
+            value = jitter + std::max(0, 10 - belowEcho / 3);
+        }
+        out.push_back(static_cast<char>('0' + value));
+    }
+}
+
+void writeDepthLine(OutputFile& file, std::int64_t record, const Epoch& e, const Ping& ping, Random& random) {
+    std::string& out = file.line();
+    appendInteger(out, record);
+    out.push_back(',');
+    appendTimeOfDay(out, e.timeOfDay, 3);
+    out += ",0,";
+    out.push_back(ping.channel);
+    out.push_back(',');
+    appendSamples(out, ping, e.scale, random);
+    out.push_back('\n');
+    file.lineDone();
+}
+
+void writeHeaders(OutputFile& positions, OutputFile& depths) {
+    std::string& header = positions.line();
+    header += "Y,X,Depth H,Depth L,Flag,Time";
+    for (int field = 7; field <= 41; ++field) header += ",Field " + std::to_string(field);
+    header += ",Scale\n";
+    depths.line() += "Echo sounder export\nChannels H L, 250 samples per ping\nRecord,Time,Gain,Channel,Samples\n";
+}
+
+bool writeSurvey(const Options& options) {
+    const std::string base = options.folder + "/" + options.name;
+    OutputFile positions(base + "_pos.csv");
+    OutputFile depths(base + "_dpt.csv");
+    if (!positions.isOpen() || !depths.isOpen()) {
+        std::cerr << "ostrelconv-make-survey: cannot create " << base << "_pos.csv or _dpt.csv\n";
+        return false;
+    }
+
+    Random random(options.seed);
+    const Seabed seabed(random);
+    SurveyTrack track(seabed, random);
+    writeHeaders(positions, depths);
+    for (std::int64_t i = 0; i < options.epochs; ++i) {
+        const Epoch e = track.epoch(i);
+        writePositionLine(positions, e);
+        writeDepthLine(depths, 2 * i + 1, e, Ping{'H', e.depthHigh, 72, 4}, random);
+        writeDepthLine(depths, 2 * i + 2, e, Ping{'L', e.depthLow, 40, 7}, random);
+    }
+    writePositionLine(positions, track.epoch(options.epochs));
+
+    const bool positionsWritten = positions.close();
+    const bool depthsWritten = depths.close();
+    if (!positionsWritten || !depthsWritten) {
+        std::cerr << "ostrelconv-make-survey: write error in " << base << "_pos.csv or _dpt.csv\n";
+        return false;
+    }
+    return true;
+}
+
+template <typename Number>
+bool parseNumber(std::string_view text, Number& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+// Fills options from the arguments; returns an error text, empty when they are fine.
+std::string parseArguments(int argc, char** argv, Options& options) {
+    std::string_view positional[2];
+    int positionals = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--epochs" || argument == "--seed") {
+            if (i + 1 == argc) return std::string(argument) + " needs a value";
+            const std::string_view value = argv[++i];
+            const bool ok = argument == "--epochs" ? parseNumber(value, options.epochs) && options.epochs >= 0
+                                                   : parseNumber(value, options.seed);
+            if (!ok) return "not a valid " + std::string(argument) + " value: '" + std::string(value) + "'";
+        } else if (positionals < 2) {
+            positional[positionals++] = argument;
+        } else {
+            return "too many arguments";
+        }
+    }
+    if (positionals < 2) return "expected OUTPUT_FOLDER and NAME";
+    options.folder = positional[0];
+    options.name = positional[1];
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    Options options;
+    if (const std::string error = parseArguments(argc, argv, options); !error.empty()) {
+        std::cerr << "ostrelconv-make-survey: " << error << "\n" << kUsage;
+        return 2;
+    }
+    return writeSurvey(options) ? 0 : 1;
+}
