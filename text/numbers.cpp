@@ -124,19 +124,20 @@ long long ExponentOf(std::string_view text) {
     return negative ? -value : value;
 }
 
-// An unsigned literal out of a double's range is too large (overflow) or too small (underflow).
+// An unsigned literal out of a double's range is too large (overflow) or too small (underflow):
+// too large when its leading significant digit, moved by the exponent, stands left of the point.
 bool IsTooLarge(std::string_view literal, bool hex) {
     const std::size_t marker = literal.find_first_of(hex ? "pP" : "eE");
     const long long exponent = marker == std::string_view::npos ? 0 : ExponentOf(literal.substr(marker + 1));
-    if (hex) return exponent > 0;
     const std::string_view mantissa = literal.substr(0, marker);
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t leading = mantissa.find_first_not_of("0.");
     if (leading == std::string_view::npos) return false;
-    // Decimal places left of the point that the leading significant digit stands at.
-    const long long magnitude = leading < point ? static_cast<long long>(point - leading)
-                                                : -static_cast<long long>(leading - point - 1);
-    return magnitude + exponent > 0;
+    // Digit places left of the point that the leading significant digit stands at.
+    const long long places = leading < point ? static_cast<long long>(point - leading)
+                                             : -static_cast<long long>(leading - point - 1);
+    // A hexadecimal digit holds 4 bits and its exponent counts bits.
+    return (hex ? 4 * places : places) + exponent > 0;
 }
 
 // The value of a whole literal, as strtod gives it in the C locale.

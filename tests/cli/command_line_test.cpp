@@ -1,0 +1,285 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace ostrel::cli {
+namespace {
+
+using ostrel::testing::TempFolderTest;
+
+ParsedArguments Parse(const std::vector<std::string_view>& arguments) {
+    return ParseArguments(arguments);
+}
+
+struct ParseCase {
+    const char* label;
+    std::vector<std::string_view> arguments;
+    Settings expected;
+};
+
+Settings Files(std::string posdata, std::string dptdata, std::string outdata) {
+    Settings settings;
+    settings.posdata = std::move(posdata);
+    settings.dptdata = std::move(dptdata);
+    settings.outdata = std::move(outdata);
+    return settings;
+}
+
+Settings With(Settings settings, void (*change)(Settings&)) {
+    change(settings);
+    return settings;
+}
+
+TEST(ParseArguments, RunsWithTheDialogsDefaultsAndTheGivenSettings) {
+    const Settings pair = Files("p.csv", "d.csv", "line7");
+    const ParseCase cases[] = {
+        {"defaults", {"p.csv", "d.csv", "line7"}, pair},
+        {"draft as next argument", {"--draft", "20", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.draft = "20"; })},
+        {"draft after =", {"--draft=20", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = "20"; })},
+        {"negative draft", {"--draft", "-5", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.draft = "-5"; })},
+        {"value kept as text", {"--draft", "1.5", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.draft = "1.5"; })},
+        {"empty value after =", {"--draft=", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = ""; })},
+        {"value holding =", {"--draft==3", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = "=3"; })},
+        {"last one counts", {"--draft", "1", "--draft=2", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.draft = "2"; })},
+        {"options after the files", {"p.csv", "d.csv", "line7", "--draft", "7"},
+         With(pair, [](Settings& s) { s.draft = "7"; })},
+        {"fixed scales", {"--fixed-scales", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.readScalesFromFile = false; })},
+        {"scale width fixes the scales", {"--scale-width", "25", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.sw = "25"; s.readScalesFromFile = false; })},
+        {"end of scale fixes the scales", {"--end-of-scale=40", "p.csv", "d.csv", "line7"},
+         With(pair, [](Settings& s) { s.eos = "40"; s.readScalesFromFile = false; })},
+        {"-- ends the options", {"--", "--draft", "d.csv", "line7"}, Files("--draft", "d.csv", "line7")},
+        {"lone dash is a file", {"-", "d.csv", "line7"}, Files("-", "d.csv", "line7")},
+        {"empty texts", {"", "d.csv", ""}, Files("", "d.csv", "")},
+        {"catalogs", {"p.log", "d.log", "run"}, Files("p.log", "d.log", "run")},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ParsedArguments parsed = Parse(c.arguments);
+        ASSERT_EQ(parsed.kind, ParsedArguments::Kind::Run) << parsed.usageError;
+        EXPECT_EQ(parsed.settings.posdata, c.expected.posdata);
+        EXPECT_EQ(parsed.settings.dptdata, c.expected.dptdata);
+        EXPECT_EQ(parsed.settings.outdata, c.expected.outdata);
+        EXPECT_EQ(parsed.settings.draft, c.expected.draft);
+        EXPECT_EQ(parsed.settings.sw, c.expected.sw);
+        EXPECT_EQ(parsed.settings.eos, c.expected.eos);
+        EXPECT_EQ(parsed.settings.readScalesFromFile, c.expected.readScalesFromFile);
+    }
+}
+
+TEST(ParseArguments, AsksForHelp) {
+    const std::vector<std::string_view> cases[] = {{"--help"}, {"-h"}, {"p.csv", "--help"}, {"p.csv", "d.csv", "o", "-h"}};
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(Parse(arguments).kind, ParsedArguments::Kind::Help) << arguments.front();
+    }
+}
+
+TEST(ParseArguments, RejectsWrongArguments) {
+    const std::vector<std::string_view> cases[] = {
+        {},
+        {"p.csv", "d.csv"},
+        {"p.csv", "d.csv", "o", "extra"},
+        {"p.csv", "d.csv", "o", "--draft"},
+        {"--unknown", "p.csv", "d.csv", "o"},
+        {"-x", "p.csv", "d.csv", "o"},
+        {"--fixed-scales=1", "p.csv", "d.csv", "o"},
+        {"--draftx=3", "p.csv", "d.csv", "o"},
+        {"--", "p.csv", "d.csv", "o", "--help"},
+    };
+    for (const auto& arguments : cases) {
+        const ParsedArguments parsed = Parse(arguments);
+        EXPECT_EQ(parsed.kind, ParsedArguments::Kind::UsageError) << ::testing::PrintToString(arguments);
+        EXPECT_FALSE(parsed.usageError.empty());
+    }
+}
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunCli(const std::vector<std::string>& arguments, bool errIsTerminal = false) {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = Run(views, out, err, errIsTerminal);
+    return {exitCode, out.str(), err.str()};
+}
+
+TEST(Run, HelpGoesToStdoutWithTheExitCodes) {
+    const RunResult result = RunCli({"--help"});
+    EXPECT_EQ(result.exitCode, exit_code::kDone);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("usage: ostrelconv-cli", 0), 0u);
+    for (const char* text : {"--draft", "--scale-width", "--end-of-scale", "--fixed-scales", ".log", "Exit codes",
+                             "Record Count Missmatch"}) {
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(Run, UsageErrorIsOneLineOnStderr) {
+    const RunResult result = RunCli({"p.csv", "d.csv"});
+    EXPECT_EQ(result.exitCode, exit_code::kUsageError);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("see --help"), std::string::npos);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+}
+
+// Every test gets its own copy of the sample survey (8 epochs: 16 depth lines, 9 position lines).
+class RunOnSample : public TempFolderTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"sample_pos.csv", "sample_dpt.csv"}) {
+            std::filesystem::copy_file(std::filesystem::path(OSTREL_SAMPLES_DIR) / name, folder.root() / name);
+        }
+    }
+
+    std::string position() const { return folder.path("sample_pos.csv"); }
+    std::string depth() const { return folder.path("sample_dpt.csv"); }
+
+    // The sample position file without its last line, so the conversions count different epochs.
+    std::string shortenedPosition() const {
+        std::string text = folder.read("sample_pos.csv");
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+        return folder.write("short_pos.csv", text);
+    }
+
+    std::int16_t soundingField(std::size_t offset) const {
+        const std::string bytes = folder.read("line7.bin");
+        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(offset)) |
+                                         static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
+    }
+};
+
+TEST_F(RunOnSample, DonePrintsDoneAndExitsZero) {
+    const RunResult result = RunCli({position(), depth(), "line7"});
+    EXPECT_EQ(result.exitCode, exit_code::kDone);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(folder.exists("line7.raw"));
+    EXPECT_EQ(folder.read("line7.bin").size(), 16u * 535u);
+}
+
+TEST_F(RunOnSample, SettingsReachTheSoundingRecords) {
+    const RunResult result =
+        RunCli({"--draft=-20", "--scale-width", "25", "--end-of-scale", "40", position(), depth(), "line7"});
+    ASSERT_EQ(result.exitCode, exit_code::kDone) << result.out << result.err;
+    EXPECT_EQ(soundingField(10), -20);    // draft
+    EXPECT_EQ(soundingField(13), 25);     // scale width
+    EXPECT_EQ(soundingField(15), 40);     // end of scale
+}
+
+TEST_F(RunOnSample, FixedScalesKeepTheDefaultsInsteadOfTheFileScales) {
+    ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
+    EXPECT_EQ(soundingField(13), 20);    // the sample's first epoch is surveyed on the 20 m scale
+
+    ASSERT_EQ(RunCli({"--fixed-scales", position(), depth(), "line7"}).exitCode, exit_code::kDone);
+    EXPECT_EQ(soundingField(13), 10);
+    EXPECT_EQ(soundingField(15), 10);
+}
+
+TEST_F(RunOnSample, CountMismatchAfterDoneExitsThree) {
+    const RunResult result = RunCli({shortenedPosition(), depth(), "line7"});
+    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n");
+}
+
+TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* out;
+        const char* err;
+    };
+    const std::string badPosition = folder.write("bad_pos.csv", "header\n1,2,3,4\n");
+    const std::string noDepthData = folder.write("empty_dpt.csv", "a\nb\nc\n");
+    const Case cases[] = {
+        {"input format", {folder.path("pos.txt"), depth(), "line7"}, "Input Data Format Error\n", ""},
+        {"missing depth file", {position(), folder.path("missing.csv"), "line7"}, "Bin Input Data Error\n", ""},
+        {"no depth data", {position(), noDepthData, "line7"}, "Bin No Data Error\n", ""},
+        {"position line without time", {badPosition, depth(), "line7"}, "Raw Output TimeTag Error\n",
+         "Record Count Missmatch: pos_cnt=0 snd_cnt=8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, exit_code::kFailed);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST_F(RunOnSample, InvalidSettingExitsTwoWithoutStatusOrFiles) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--draft", "1.5"}, "'1.5' is not a valid integer value\n"},
+        {{"--draft="}, "'' is not a valid integer value\n"},
+        {{"--scale-width", "70000"}, "'70000' is out of range (-32768 to 32767)\n"},
+        {{"--end-of-scale", " 5"}, "' 5' is not a valid integer value\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {position(), depth(), "line7"});
+        const RunResult result = RunCli(arguments);
+        EXPECT_EQ(result.exitCode, exit_code::kUsageError) << c.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_FALSE(folder.exists("line7.bin"));
+    EXPECT_FALSE(folder.exists("line7.raw"));
+}
+
+TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
+    const RunResult result = RunCli({shortenedPosition(), depth(), "line7"}, /*errIsTerminal=*/true);
+    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.out, "Done\n");
+    // The first status update is painted at once; the line is blanked before the message box.
+    EXPECT_EQ(result.err.rfind("\r0", 0), 0u);
+    const std::string message = "\rRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n";
+    ASSERT_GE(result.err.size(), message.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message);
+}
+
+TEST(TerminalDialog, PaintsProgressOnlyOnATerminal) {
+    std::ostringstream err;
+    TerminalDialog dialog(Settings{}, err, /*errIsTerminal=*/false);
+    dialog.setStatus("0");
+    dialog.setStatus("1");
+    dialog.clearProgress();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(dialog.status(), "1");
+}
+
+TEST(TerminalDialog, PaintsAtMostOnceEveryThousandUpdates) {
+    std::ostringstream err;
+    TerminalDialog dialog(Settings{}, err, /*errIsTerminal=*/true);
+    for (int record = 0; record < 100000; ++record) dialog.setStatus(std::to_string(record));
+    dialog.clearProgress();
+    const std::string painted = err.str();
+    EXPECT_LE(std::count(painted.begin(), painted.end(), '\r'), 100000 / 1024 + 3);
+    EXPECT_EQ(painted.back(), '\r');
+    EXPECT_EQ(dialog.status(), "99999");
+}
+
+}  // namespace
+}  // namespace ostrel::cli

@@ -1,0 +1,76 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/paths.h"
+
+namespace ostrel {
+namespace {
+
+struct PathCase {
+    std::string path;
+    std::string directory;
+    std::string name;
+    std::string extension;
+};
+
+TEST(Paths, SplitIntoFolderNameAndExtension)
+{
+    const std::vector<PathCase> cases = {
+        {"/run/pos.csv", "/run", "pos.csv", ".csv"},
+        {"/run/sub/POS.CSV", "/run/sub", "POS.CSV", ".CSV"},
+        {"run/pos.csv", "run", "pos.csv", ".csv"},
+        {"pos.csv", "", "pos.csv", ".csv"},
+        {"/pos.csv", "/", "pos.csv", ".csv"},
+        {"/run/.csv", "/run", ".csv", ".csv"},
+        {".csv", "", ".csv", ".csv"},
+        {"/run/pos", "/run", "pos", ""},
+        {"/run.d/pos", "/run.d", "pos", ""},
+        {"/run/line.7.tar.gz", "/run", "line.7.tar.gz", ".gz"},
+        {"/run/pos.", "/run", "pos.", "."},
+        {"", "", "", ""},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DirectoryPart(c.path), c.directory);
+        EXPECT_EQ(NamePart(c.path), c.name);
+        EXPECT_EQ(ExtensionOf(c.path), c.extension);
+    }
+}
+
+#ifdef _WIN32
+TEST(Paths, WindowsSeparatorsAndDrives)
+{
+    EXPECT_EQ(DirectoryPart("D:\\run\\pos.csv"), "D:\\run");
+    EXPECT_EQ(DirectoryPart("D:\\pos.csv"), "D:\\");
+    EXPECT_EQ(NamePart("D:pos.csv"), "pos.csv");
+    EXPECT_EQ(ExtensionOf("D:\\run.d\\pos"), "");
+}
+#endif
+
+TEST(Paths, JoinPutsANameInsideAFolder)
+{
+    EXPECT_EQ(JoinPath("/run", "line7.raw"), "/run/line7.raw");
+    EXPECT_EQ(JoinPath("run", ".bin"), "run/.bin");
+    EXPECT_EQ(JoinPath("", "line7.raw"), "line7.raw");
+}
+
+TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot)
+{
+    const std::string joined = JoinPath(DirectoryPart("/pos.csv"), "line7.raw");
+    EXPECT_TRUE(joined == "/line7.raw" || joined == "//line7.raw") << joined;
+}
+
+TEST(Paths, EqualsIgnoringCase)
+{
+    EXPECT_TRUE(EqualsIgnoringCase(".CSV", ".csv"));
+    EXPECT_TRUE(EqualsIgnoringCase(".Log", ".lOG"));
+    EXPECT_TRUE(EqualsIgnoringCase("", ""));
+    EXPECT_FALSE(EqualsIgnoringCase(".csv", ".csvx"));
+    EXPECT_FALSE(EqualsIgnoringCase(".csv", ".log"));
+    EXPECT_FALSE(EqualsIgnoringCase(".csv", ""));
+}
+
+}  // namespace
+}  // namespace ostrel
