@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/inspect_command.h"
 #include "export/export_command.h"
 
 namespace ostrel::cli {
@@ -110,6 +111,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
 std::string_view HelpText() {
     return R"(usage: ostrelconv-cli [--draft CM] [--scale-width M] [--end-of-scale M] [--fixed-scales]
                       POSITION DEPTH OUTPUT
+       ostrelconv-cli inspect --help    (check what an export wrote, draw an echogram)
 
 Converts a survey run's position file and depth file into a raw survey file (.raw) and a
 sounding file (.bin), as the Export button of the conversion dialog does.
@@ -182,6 +184,7 @@ void TerminalDialog::paintProgress() {
 }
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    if (!arguments.empty() && arguments.front() == "inspect") return RunInspect(arguments.subspan(1), out, err);
     const ParsedArguments parsed = ParseArguments(arguments);
     if (parsed.kind == ParsedArguments::Kind::Help) {
         out << HelpText();

@@ -1,0 +1,46 @@
+#include "inspect/check.h"
+
+#include <algorithm>
+
+#include "inspect/time_text.h"
+
+namespace ostrel::inspect {
+
+namespace {
+constexpr std::int64_t kHalfDayMilliseconds = 12 * 3600 * 1000;
+}
+
+bool AllPassed(const std::vector<Check>& checks) {
+    return std::all_of(checks.begin(), checks.end(), [](const Check& check) { return check.passed; });
+}
+
+std::string CountText(std::int64_t n, const std::string& singular, const std::string& plural) {
+    return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+void TimeSteps::add(std::int64_t where, std::int64_t from, std::int64_t to) {
+    if (to >= from) return;
+    if (from - to > kHalfDayMilliseconds) {
+        ++midnightCrossings;
+        return;
+    }
+    if (backwards.count == 0) {
+        firstBackwardsFrom = from;
+        firstBackwardsTo = to;
+    }
+    backwards.add(where);
+}
+
+Check TimeOrderCheck(const TimeSteps& steps, const std::string& where) {
+    std::string crossings;
+    if (steps.midnightCrossings > 0) {
+        crossings = "; passes midnight " + CountText(steps.midnightCrossings, "time", "times");
+    }
+    if (steps.backwards.count == 0) return {"time order", true, "no step back in time" + crossings};
+    return {"time order", false,
+            CountText(steps.backwards.count, "step", "steps") + " back in time; first: " + where + " " +
+                std::to_string(steps.backwards.first) + " at " + TimeOfDayText(steps.firstBackwardsTo) + " after " +
+                TimeOfDayText(steps.firstBackwardsFrom) + crossings};
+}
+
+}  // namespace ostrel::inspect

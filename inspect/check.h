@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostrel::inspect {
+
+// One verdict on a file or on the two files of an export, for people and for scripts.
+struct Check {
+    std::string name;      // "channel pairs"
+    bool passed = false;
+    std::string detail;    // what was found, in a sentence
+};
+
+bool AllPassed(const std::vector<Check>& checks);
+
+// "1 record", "240 records"
+std::string CountText(std::int64_t n, const std::string& singular, const std::string& plural);
+
+// How often one kind of fault turned up, and where first (a record, an epoch or a line number).
+struct Occurrences {
+    std::int64_t count = 0;
+    std::int64_t first = -1;
+
+    void add(std::int64_t where) {
+        if (count++ == 0) first = where;
+    }
+};
+
+// A step from one time of day to an earlier one. A step back of more than half a day is taken as
+// the survey running past midnight, not as time going backwards.
+struct TimeSteps {
+    Occurrences backwards;
+    std::int64_t firstBackwardsFrom = 0;    // milliseconds, the times of the first step back
+    std::int64_t firstBackwardsTo = 0;
+    std::int64_t midnightCrossings = 0;
+
+    void add(std::int64_t where, std::int64_t from, std::int64_t to);
+};
+
+// "time order": passed when no step went back; where names what the steps are counted by
+// ("record", "epoch").
+Check TimeOrderCheck(const TimeSteps& steps, const std::string& where);
+
+}  // namespace ostrel::inspect

@@ -1,0 +1,106 @@
+#include "inspect/epoch_alignment.h"
+
+#include <optional>
+
+#include "inspect/raw_lines.h"
+#include "inspect/sounding_reader.h"
+#include "inspect/time_text.h"
+#include "text/line_reader.h"
+
+namespace ostrel::inspect {
+
+namespace {
+
+constexpr std::int64_t kTimeTolerance = 1;    // milliseconds
+
+// The POS times of a raw survey file, one epoch at a time, after its header block.
+class RawEpochTimes {
+public:
+    explicit RawEpochTimes(const std::string& path) : reader_(path) {
+        if (reader_.isOpen()) reader_.skip(static_cast<int>(RawHeaderLines().size()));
+    }
+
+    bool isOpen() const { return reader_.isOpen(); }
+    bool failed() const { return reader_.failed(); }
+
+    std::optional<std::int64_t> next() {
+        std::string_view line;
+        while (reader_.next(line)) {
+            const RawLine raw = ReadRawLine(line);
+            if (raw.kind == RawLine::Kind::Pos) return raw.milliseconds;
+        }
+        return std::nullopt;
+    }
+
+private:
+    LineReader reader_;
+};
+
+// The time of the first record of the next whole epoch of a sounding file.
+std::optional<std::int64_t> NextSoundingEpoch(SoundingRecordReader& reader) {
+    const unsigned char* record = nullptr;
+    if (!reader.next(record)) return std::nullopt;
+    const std::int64_t time = ReadRecordFields(record).timeOfDay;
+    if (!reader.next(record)) return std::nullopt;
+    return time;
+}
+
+std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::string& rawPath) {
+    EpochAlignmentResult result;
+    SoundingRecordReader sounding(soundingPath);
+    RawEpochTimes raw(rawPath);
+    if (!sounding.isOpen()) result.error = "sounding file: cannot be opened";
+    else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened";
+    if (!result.ok()) return result;
+
+    EpochAlignment& alignment = result.alignment;
+    std::optional<std::int64_t> soundingTime = NextSoundingEpoch(sounding);
+    std::optional<std::int64_t> rawTime = raw.next();
+    while (soundingTime || rawTime) {
+        if (soundingTime) ++alignment.soundingEpochs;
+        if (rawTime) ++alignment.rawEpochs;
+        if (soundingTime && rawTime) {
+            if (Distance(*soundingTime, *rawTime) > kTimeTolerance) {
+                if (alignment.timeMismatches.count == 0) {
+                    alignment.firstMismatchSounding = *soundingTime;
+                    alignment.firstMismatchRaw = *rawTime;
+                }
+                alignment.timeMismatches.add(alignment.compared);
+            }
+            ++alignment.compared;
+        }
+        if (soundingTime) soundingTime = NextSoundingEpoch(sounding);
+        if (rawTime) rawTime = raw.next();
+    }
+    if (sounding.failed()) result.error = "sounding file: read error";
+    else if (raw.failed()) result.error = "raw survey file: read error";
+    return result;
+}
+
+std::vector<Check> AlignmentChecks(const EpochAlignment& alignment) {
+    // The counts the export compares: pos_cnt is the POS lines minus one, snd_cnt the record pairs.
+    const std::string counts = "pos_cnt=" + std::to_string(alignment.rawEpochs - 1) +
+                               " snd_cnt=" + std::to_string(alignment.soundingEpochs) + " (raw survey file " +
+                               std::to_string(alignment.rawEpochs) + " epochs, sounding file " +
+                               std::to_string(alignment.soundingEpochs) + ")";
+    const Check countCheck{"epoch counts", alignment.countsAgree(),
+                           alignment.countsAgree() ? counts
+                                                   : counts + ": the export reports \"Record Count Missmatch\""};
+
+    Check timeCheck{"epoch times", alignment.timeMismatches.count == 0,
+                    "the " + std::to_string(alignment.compared) + " epochs in both files agree in time within 1 ms"};
+    if (!timeCheck.passed) {
+        const Occurrences& bad = alignment.timeMismatches;
+        timeCheck.detail = std::to_string(bad.count) + " of " + std::to_string(alignment.compared) +
+                           " epochs differ by more than 1 ms; first: epoch " + std::to_string(bad.first) +
+                           ", sounding " + TimeOfDayText(alignment.firstMismatchSounding) + ", raw survey " +
+                           TimeOfDayText(alignment.firstMismatchRaw);
+    }
+    return {countCheck, timeCheck};
+}
+
+}  // namespace ostrel::inspect

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "inspect/check.h"
+
+namespace ostrel::inspect {
+
+// Whether the sounding file and the raw survey file of one export describe the same epochs.
+// A sounding epoch's time is that of its first record, a raw survey epoch's that of its POS line.
+// The position file of a run carries one line more than there are depth epochs (the position at
+// the end of the run), so the export's own counts agree when the raw survey file holds one
+// epoch more than the sounding file.
+struct EpochAlignment {
+    std::int64_t soundingEpochs = 0;    // whole pairs of records
+    std::int64_t rawEpochs = 0;         // POS lines
+    std::int64_t compared = 0;          // epochs present in both files
+    Occurrences timeMismatches;         // by epoch index: times more than 1 ms apart
+    std::int64_t firstMismatchSounding = 0;    // milliseconds, of the first such epoch
+    std::int64_t firstMismatchRaw = 0;
+
+    // The counts as the export compares them: POS lines - 1 against records / 2.
+    bool countsAgree() const { return soundingEpochs == rawEpochs - 1; }
+};
+
+struct EpochAlignmentResult {
+    EpochAlignment alignment;
+    std::string error;    // "sounding file: cannot be opened", ...
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads both files side by side, one epoch of each at a time.
+EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::string& rawPath);
+
+// Epoch counts and epoch times.
+std::vector<Check> AlignmentChecks(const EpochAlignment& alignment);
+
+}  // namespace ostrel::inspect

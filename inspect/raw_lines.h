@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ostrel::inspect {
+
+// One line after the header block of a raw survey file, as the position conversion writes it:
+//   FIX 099 <t> <code> 0.000 0.000     code 0 before the second epoch, 1 after the last
+//   POS 0 <t> <x> <y>
+//   EC2 0 <t> <depth> <depth>          the same text twice
+//   DFT 0 <t> <difference>
+// where t is seconds since midnight and the difference metres, both with exactly 3 decimals.
+struct RawLine {
+    enum class Kind { Fix, Pos, Ec2, Dft, Unreadable };
+
+    Kind kind = Kind::Unreadable;
+    std::int64_t milliseconds = 0;    // t
+    int fixCode = 0;
+};
+
+RawLine ReadRawLine(std::string_view line);
+
+// The 13 header lines, without line ends.
+std::vector<std::string_view> RawHeaderLines();
+
+}  // namespace ostrel::inspect

@@ -1,0 +1,106 @@
+#include "inspect/sounding_inspection.h"
+
+#include "inspect/sounding_reader.h"
+#include "sounding/sounding_record.h"
+
+namespace ostrel::inspect {
+
+namespace {
+
+void TakeRecord(SoundingInspection& inspection, const RecordFields& fields) {
+    const std::int64_t index = inspection.records++;
+    if (fields.channelH) ++inspection.channelH;
+    else ++inspection.otherChannel;
+    if (!fields.headerWellFormed) inspection.malformedHeaders.add(index);
+    if (inspection.lastTime) inspection.timeSteps.add(index, *inspection.lastTime, fields.timeOfDay);
+    if (!inspection.firstTime) inspection.firstTime = fields.timeOfDay;
+    inspection.lastTime = fields.timeOfDay;
+    ++inspection.drafts[fields.draft];
+    ++inspection.scaleWidths[fields.scaleWidth];
+    ++inspection.endsOfScale[fields.endOfScale];
+}
+
+Check RecordsPresent(const SoundingInspection& inspection) {
+    if (inspection.records == 0) return {"records present", false, "the file holds no whole record"};
+    return {"records present", true, CountText(inspection.records, "record", "records")};
+}
+
+Check WholeRecords(const SoundingInspection& inspection) {
+    const std::string records = CountText(inspection.records, "whole record", "whole records");
+    if (inspection.trailingBytes == 0) {
+        return {"whole records", true,
+                std::to_string(inspection.bytes()) + " bytes, " + records + " of " +
+                    std::to_string(sounding::kRecordSize) + " bytes"};
+    }
+    return {"whole records", false,
+            std::to_string(inspection.bytes()) + " bytes: " + records + ", then a record cut short after " +
+                CountText(inspection.trailingBytes, "byte", "bytes") + " of " + std::to_string(sounding::kRecordSize)};
+}
+
+Check RecordHeaders(const SoundingInspection& inspection) {
+    const Occurrences& bad = inspection.malformedHeaders;
+    if (bad.count == 0) return {"record headers", true, "every record header is well formed"};
+    return {"record headers", false,
+            CountText(bad.count, "record header is", "record headers are") +
+                " not as the depth conversion writes them (marker, sample count, channel flag, reserved "
+                "bytes); first: record " + std::to_string(bad.first)};
+}
+
+Check ChannelPairs(const SoundingInspection& inspection) {
+    const Occurrences& bad = inspection.mismatchedPairs;
+    const bool unpaired = inspection.records % 2 != 0;
+    if (bad.count == 0 && !unpaired) {
+        return {"channel pairs", true, "every epoch is one \"H\" record and one other"};
+    }
+    std::string detail;
+    if (bad.count > 0) {
+        detail = CountText(bad.count, "epoch is", "epochs are") + " not one \"H\" record and one other; first: epoch " +
+                 std::to_string(bad.first) + " (records " + std::to_string(2 * bad.first) + " and " +
+                 std::to_string(2 * bad.first + 1) + ")";
+    }
+    if (unpaired) {
+        if (!detail.empty()) detail += "; ";
+        detail += "the last record, " + std::to_string(inspection.records - 1) + ", has no partner";
+    }
+    return {"channel pairs", false, detail};
+}
+
+}  // namespace
+
+std::int64_t SoundingInspection::bytes() const {
+    return records * static_cast<std::int64_t>(sounding::kRecordSize) + trailingBytes;
+}
+
+SoundingInspectionResult InspectSoundingFile(const std::string& path) {
+    SoundingInspectionResult result;
+    SoundingRecordReader reader(path);
+    if (!reader.isOpen()) {
+        result.error = "cannot be opened";
+        return result;
+    }
+    SoundingInspection& inspection = result.inspection;
+    std::optional<bool> pairStartsWithH;
+    const unsigned char* record = nullptr;
+    while (reader.next(record)) {
+        const RecordFields fields = ReadRecordFields(record);
+        if (inspection.records % 2 == 0) {
+            pairStartsWithH = fields.channelH;
+        } else if (*pairStartsWithH == fields.channelH) {
+            inspection.mismatchedPairs.add(inspection.records / 2);
+        }
+        TakeRecord(inspection, fields);
+    }
+    if (reader.failed()) {
+        result.error = "read error after " + std::to_string(inspection.records) + " records";
+        return result;
+    }
+    inspection.trailingBytes = reader.trailingBytes();
+    return result;
+}
+
+std::vector<Check> SoundingChecks(const SoundingInspection& inspection) {
+    return {RecordsPresent(inspection), WholeRecords(inspection), RecordHeaders(inspection),
+            ChannelPairs(inspection), TimeOrderCheck(inspection.timeSteps, "record")};
+}
+
+}  // namespace ostrel::inspect

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ostrel::inspect {
+
+// Reads a sounding file record by record through a fixed buffer, so a file of any size takes the
+// same memory. Bytes after the last whole record are counted, not returned.
+class SoundingRecordReader {
+public:
+    explicit SoundingRecordReader(const std::string& path);
+    ~SoundingRecordReader();
+    SoundingRecordReader(const SoundingRecordReader&) = delete;
+    SoundingRecordReader& operator=(const SoundingRecordReader&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // The next whole record, valid until the next call; false at the end of the file or on a
+    // read error.
+    bool next(const unsigned char*& record);
+    // A read error (an unreadable file, a folder) ended the records early.
+    bool failed() const { return failed_; }
+    // Bytes after the last whole record; known once next() has returned false.
+    std::int64_t trailingBytes() const { return static_cast<std::int64_t>(end_ - begin_); }
+
+private:
+    bool fill();
+
+    std::FILE* file_ = nullptr;
+    std::vector<unsigned char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool failed_ = false;
+};
+
+// The header fields of one record.
+struct RecordFields {
+    bool channelH = false;           // the channel flag is 0
+    std::uint8_t channelFlag = 0;
+    std::int32_t timeOfDay = 0;      // milliseconds
+    std::int16_t draft = 0;
+    std::int16_t scaleWidth = 0;
+    std::int16_t endOfScale = 0;
+    // Marker, sample count, channel flag and reserved bytes are as the depth conversion writes them.
+    bool headerWellFormed = false;
+};
+
+RecordFields ReadRecordFields(const unsigned char* record);
+std::int16_t RecordSample(const unsigned char* record, std::size_t index);
+
+}  // namespace ostrel::inspect

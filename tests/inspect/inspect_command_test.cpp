@@ -1,0 +1,211 @@
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "cli/command_line.h"
+#include "cli/inspect_command.h"
+#include "inspect/echogram.h"
+#include "sounding/sounding_record.h"
+#include "support/temp_folder.h"
+#include "synthetic_files.h"
+
+namespace ostrel::cli {
+namespace {
+
+using ostrel::testing::TempFolderTest;
+
+constexpr std::int32_t kTen = 10 * 3600 * 1000;
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// ostrelconv-cli with the given arguments, in-process.
+CliResult RunCli(const std::vector<std::string>& arguments)
+{
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::ostringstream out, err;
+    CliResult result;
+    result.exitCode = Run(views, out, err, false);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+std::int16_t Bottom(int k) { return k == 100 ? 60 : static_cast<std::int16_t>(k % 2); }
+
+// A sounding file and a raw survey file of one export: 3 epochs, and the raw survey file's
+// position at the end of the run.
+class InspectCommand : public TempFolderTest {
+protected:
+    InspectCommand()
+    {
+        folder.write("run.bin", ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom));
+        folder.write("run.raw", ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5}));
+        std::string damaged = ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom);
+        damaged[sounding::kRecordSize + sounding::kChannelFlagOffset] = 0;
+        folder.write("damaged.bin", damaged);
+    }
+    std::string bin = folder.path("run.bin");
+    std::string raw = folder.path("run.raw");
+};
+
+TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage)
+{
+    enum Outcome { kPassed = 0, kFailed = 1, kUnreadable = 2, kUsage = 3 };
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        Outcome outcome;
+    };
+    const std::string damaged = folder.path("damaged.bin");
+    const std::string missing = folder.path("missing.bin");
+    const std::string png = folder.path("e.png");
+    const Case cases[] = {
+        {"one export", {"inspect", bin, raw}, kPassed},
+        {"upper-case extension", {"inspect", folder.write("RUN2.BIN", folder.read("run.bin"))}, kPassed},
+        {"json", {"inspect", "--json", bin}, kPassed},
+        {"help", {"inspect", "--help"}, kPassed},
+        {"damaged sounding file", {"inspect", damaged}, kFailed},
+        {"damaged beside a good one", {"inspect", bin, damaged}, kFailed},
+        {"missing file", {"inspect", missing}, kUnreadable},
+        {"missing beside a damaged one", {"inspect", damaged, missing}, kUnreadable},
+        {"no file", {"inspect"}, kUsage},
+        {"unknown extension", {"inspect", folder.path("run.csv")}, kUsage},
+        {"unknown option", {"inspect", "--colour", bin}, kUsage},
+        {"channel without echogram", {"inspect", "--channel", "L", bin}, kUsage},
+        {"channel of two letters", {"inspect", "--echogram", png, "--channel", "HL", bin}, kUsage},
+        {"echogram of a raw survey file", {"inspect", "--echogram", png, raw}, kUsage},
+        {"echogram of two files", {"inspect", "--echogram", png, bin, bin}, kUsage},
+        {"echogram with json", {"inspect", "--json", "--echogram", png, bin}, kUsage},
+        {"echogram without its file name", {"inspect", bin, "--echogram"}, kUsage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.outcome == kUsage ? 2 : static_cast<int>(c.outcome)) << result.out << result.err;
+        EXPECT_EQ(result.err.find("see inspect --help") != std::string::npos, c.outcome == kUsage) << result.err;
+    }
+}
+
+TEST_F(InspectCommand, FolderNamedLikeAFileCannotBeRead)
+{
+    std::filesystem::create_directory(folder.root() / "dir.raw");
+    std::filesystem::create_directory(folder.root() / "dir.bin");
+    EXPECT_EQ(RunCli({"inspect", folder.path("dir.raw")}).exitCode, 2);
+    EXPECT_EQ(RunCli({"inspect", folder.path("dir.bin")}).exitCode, 2);
+}
+
+TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks)
+{
+    const CliResult result = RunCli({"inspect", bin, raw});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find(bin + "  (sounding file)"), std::string::npos);
+    EXPECT_NE(result.out.find(raw + "  (raw survey file)"), std::string::npos);
+    EXPECT_NE(result.out.find(bin + " + " + raw + "  (one export)"), std::string::npos);
+    EXPECT_NE(result.out.find("first time       10:00:00.000"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("pos_cnt=3 snd_cnt=3"), std::string::npos);
+    EXPECT_TRUE(result.out.ends_with("\nall checks passed\n"));
+
+    // Within the sounding file's section every value and every check detail starts in one column.
+    std::istringstream lines(result.out.substr(0, result.out.find("\n\n")));
+    std::string line;
+    std::getline(lines, line);
+    std::size_t column = std::string::npos;
+    while (std::getline(lines, line)) {
+        const std::size_t label = line.find_first_not_of(' ', line.starts_with("  ok") ? 4 : 0);
+        const std::size_t value = line.find_first_not_of(' ', line.find("  ", label));
+        if (column == std::string::npos)
+            column = value;
+        EXPECT_EQ(value, column) << line;
+    }
+}
+
+TEST_F(InspectCommand, FailedCheckIsNamedWithWhereItFailed)
+{
+    const CliResult result = RunCli({"inspect", folder.path("damaged.bin")});
+    EXPECT_NE(result.out.find("FAILED  channel pairs"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("first: epoch 0"), std::string::npos) << result.out;
+}
+
+TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths)
+{
+    const std::string quoted = folder.write("a\"b.bin", folder.read("run.bin"));
+    const CliResult result = RunCli({"inspect", "--json", quoted, folder.path("damaged.bin")});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string& json = result.out;
+    EXPECT_EQ(json.rfind("{\"files\":[{\"path\":", 0), 0u) << json;
+    EXPECT_NE(json.find("a\\\"b.bin\""), std::string::npos);
+    EXPECT_NE(json.find("\"records\":6,"), std::string::npos);
+    EXPECT_NE(json.find("\"first_time\":\"10:00:00.000\",\"first_time_ms\":36000000"), std::string::npos);
+    EXPECT_NE(json.find("\"drafts_cm\":[{\"value\":15,\"records\":6}]"), std::string::npos);
+    EXPECT_NE(json.find("{\"name\":\"channel pairs\",\"passed\":false,"), std::string::npos);
+    EXPECT_NE(json.find("\"exports\":[]"), std::string::npos);
+    EXPECT_TRUE(json.ends_with("]," "\"passed\":false}\n")) << json;
+}
+
+// The PNG decoded with libpng, as 8-bit grey.
+struct DecodedPng {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+DecodedPng DecodePng(const std::string& path)
+{
+    DecodedPng decoded;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return decoded;
+    image.format = PNG_FORMAT_GRAY;
+    decoded.pixels.resize(PNG_IMAGE_SIZE(image));
+    decoded.ok = png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) != 0;
+    decoded.width = static_cast<int>(image.width);
+    decoded.height = static_cast<int>(image.height);
+    return decoded;
+}
+
+TEST_F(InspectCommand, EchogramPngDecodesToTheEchogramOfTheCore)
+{
+    for (const std::string channel : {"H", "L"}) {
+        SCOPED_TRACE(channel);
+        const std::string png = folder.path("echogram-" + channel + ".png");
+        const CliResult result = RunCli({"inspect", "--echogram", png, "--channel=" + channel, bin});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find("3 records in 3 columns"), std::string::npos) << result.out;
+
+        inspect::EchogramOptions options;
+        options.channel = channel.front();
+        const inspect::Echogram expected = inspect::MakeEchogram(bin, options);
+        const DecodedPng decoded = DecodePng(png);
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(decoded.width, expected.image.width);
+        EXPECT_EQ(decoded.height, expected.image.height);
+        EXPECT_EQ(decoded.pixels, expected.image.pixels);
+        EXPECT_EQ(decoded.pixels[(expected.plotTop + 100) * decoded.width + expected.plotLeft], 0);
+    }
+}
+
+TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn)
+{
+    EXPECT_EQ(RunCli({"inspect", "--echogram", "/dev/full", bin}).exitCode, 2);
+    EXPECT_EQ(RunCli({"inspect", "--echogram", folder.root().string(), bin}).exitCode, 2);
+    EXPECT_EQ(RunCli({"inspect", "--echogram", folder.path("none/e.png"), bin}).exitCode, 2);
+    EXPECT_EQ(RunCli({"inspect", "--echogram", folder.path("e.png"), folder.path("missing.bin")}).exitCode, 2);
+    const CliResult empty = RunCli({"inspect", "--echogram", folder.path("e.png"), folder.write("empty.bin", "")});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("holds no record of channel \"H\""), std::string::npos) << empty.err;
+}
+
+}  // namespace
+}  // namespace ostrel::cli

@@ -1,0 +1,452 @@
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/export_command.h"
+#include "inspect/epoch_alignment.h"
+#include "inspect/raw_inspection.h"
+#include "inspect/raw_lines.h"
+#include "inspect/sounding_inspection.h"
+#include "inspect/time_text.h"
+#include "sounding/sounding_record.h"
+#include "support/fake_dialog.h"
+#include "support/temp_folder.h"
+#include "synthetic_files.h"
+
+namespace ostrel::inspect {
+namespace {
+
+using ostrel::testing::FakeDialog;
+using ostrel::testing::TempFolderTest;
+using Values = std::map<std::int16_t, std::int64_t>;
+
+constexpr std::int32_t kTen = 10 * 3600 * 1000;    // 10:00:00.000
+
+std::set<std::string> FailedChecks(const std::vector<Check>& checks)
+{
+    std::set<std::string> failed;
+    for (const Check& check : checks)
+        if (!check.passed)
+            failed.insert(check.name);
+    return failed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the conversions wrote for a small survey run
+
+// hh:mm:ss.ss of 10:00:00 plus half seconds.
+std::string TimeText(int halfSeconds)
+{
+    const int seconds = halfSeconds / 2;
+    return "10:00:" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds) +
+           (halfSeconds % 2 ? ".50" : ".00");
+}
+
+// epochs depth epochs (an "H" and an "L" line each) and one position line more, the run's end;
+// the scale is 20 m for the first three position lines and 40 m after.
+void WriteSurveyRun(const ostrel::testing::TempFolder& folder, int epochs, int timeShiftHalfSeconds = 0)
+{
+    std::string depth = "Echo sounder export\nChannels H L\nRecord,Time,Gain,Channel,Samples\n";
+    for (int i = 0; i < epochs; ++i) {
+        for (const char channel : {'H', 'L'})
+            depth += "1," + TimeText(i + timeShiftHalfSeconds) + ",0," + channel + "," + std::string(250, '1') + "\n";
+    }
+    std::string position = "Y,X,Depth H,Depth L,Flag,Time\n";
+    for (int i = 0; i <= epochs; ++i) {
+        position += "5432000.00,512000.00,14.75,14.87,0," + TimeText(i);
+        for (int field = 7; field <= 41; ++field)
+            position += ",0";
+        position += i < 3 ? ",20\n" : ",40\n";
+    }
+    folder.write("pos.csv", position);
+    folder.write("dpt.csv", depth);
+}
+
+class ExportedSurvey : public TempFolderTest {
+protected:
+    void exportRun(int epochs, int timeShiftHalfSeconds = 0)
+    {
+        WriteSurveyRun(folder, epochs, timeShiftHalfSeconds);
+        FakeDialog dialog;
+        dialog.posdataText = folder.path("pos.csv");
+        dialog.dptdataText = folder.path("dpt.csv");
+        dialog.outdataText = "line7";
+        ASSERT_EQ(ExportSinglePair(dialog).kind, ExportOutcome::Kind::Done) << dialog.status();
+    }
+    std::string soundingPath() const { return folder.path("line7.bin"); }
+    std::string rawPath() const { return folder.path("line7.raw"); }
+};
+
+TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks)
+{
+    exportRun(6);
+    const SoundingInspectionResult result = InspectSoundingFile(soundingPath());
+    ASSERT_TRUE(result.ok()) << result.error;
+    const SoundingInspection& s = result.inspection;
+    EXPECT_EQ(s.records, 12);
+    EXPECT_EQ(s.epochs(), 6);
+    EXPECT_EQ(s.bytes(), 12 * 535);
+    EXPECT_EQ(s.trailingBytes, 0);
+    EXPECT_EQ(s.channelH, 6);
+    EXPECT_EQ(s.otherChannel, 6);
+    EXPECT_EQ(TimeOfDayText(*s.firstTime), "10:00:00.000");
+    EXPECT_EQ(TimeOfDayText(*s.lastTime), "10:00:02.500");
+    EXPECT_EQ(s.drafts, (Values{{15, 12}}));
+    EXPECT_EQ(s.scaleWidths, (Values{{20, 6}, {40, 6}}));
+    EXPECT_EQ(s.endsOfScale, (Values{{20, 6}, {40, 6}}));
+    EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
+}
+
+TEST_F(ExportedSurvey, RawSurveyFileSummaryAndChecks)
+{
+    exportRun(6);
+    const RawInspectionResult result = InspectRawSurveyFile(rawPath());
+    ASSERT_TRUE(result.ok()) << result.error;
+    const RawInspection& r = result.inspection;
+    EXPECT_EQ(r.lines, 13 + 1 + 3 * 7 + 1);
+    EXPECT_FALSE(r.headerMismatch);
+    EXPECT_EQ(r.epochs, 7);
+    EXPECT_EQ(TimeOfDayText(*r.firstTime), "10:00:00.000");
+    EXPECT_EQ(TimeOfDayText(*r.lastTime), "10:00:03.000");
+    EXPECT_EQ(r.unreadableLines.count, 0);
+    ASSERT_EQ(r.fixMarks, 2);
+    EXPECT_EQ(r.firstFixMarks[0].code, 0);
+    EXPECT_EQ(r.firstFixMarks[0].line, 17);
+    EXPECT_EQ(TimeOfDayText(r.firstFixMarks[0].milliseconds), "10:00:00.500");
+    EXPECT_EQ(r.firstFixMarks[1].code, 1);
+    EXPECT_EQ(r.firstFixMarks[1].line, r.lines);
+    EXPECT_EQ(TimeOfDayText(r.firstFixMarks[1].milliseconds), "10:00:03.000");
+    EXPECT_EQ(FailedChecks(RawChecks(r)), std::set<std::string>{});
+}
+
+TEST_F(ExportedSurvey, BothFilesOfTheExportLineUp)
+{
+    exportRun(6);
+    const EpochAlignmentResult result = AlignEpochs(soundingPath(), rawPath());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.alignment.soundingEpochs, 6);
+    EXPECT_EQ(result.alignment.rawEpochs, 7);
+    EXPECT_EQ(result.alignment.compared, 6);
+    EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{});
+}
+
+TEST_F(ExportedSurvey, DepthTimesHalfASecondLateDoNotLineUp)
+{
+    exportRun(6, 1);
+    const EpochAlignmentResult result = AlignEpochs(soundingPath(), rawPath());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.alignment.timeMismatches.count, 6);
+    EXPECT_EQ(result.alignment.timeMismatches.first, 0);
+    EXPECT_EQ(result.alignment.firstMismatchSounding, kTen + 500);
+    EXPECT_EQ(result.alignment.firstMismatchRaw, kTen);
+    EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{"epoch times"});
+}
+
+TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportCompares)
+{
+    // Sounding epochs at 10:00:00.001 and 10:00:00.502 against raw survey epochs at .000 and .500.
+    std::string sounding;
+    for (const std::int32_t time : {kTen + 1, kTen + 502}) {
+        sounding += ostrel::testing::SoundingRecord('H', time, ostrel::testing::Silence);
+        sounding += ostrel::testing::SoundingRecord('L', time, ostrel::testing::Silence);
+    }
+    folder.write("a.bin", sounding);
+    folder.write("a.raw", ostrel::testing::RawSurveyFile({36000.0, 36000.5}));
+    EpochAlignmentResult result = AlignEpochs(folder.path("a.bin"), folder.path("a.raw"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), (std::set<std::string>{"epoch times", "epoch counts"}));
+    EXPECT_EQ(result.alignment.timeMismatches.first, 1);
+
+    folder.write("a.raw", ostrel::testing::RawSurveyFile({36000.0, 36000.501, 36001.0}));
+    result = AlignEpochs(folder.path("a.bin"), folder.path("a.raw"));
+    EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{});
+}
+
+TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError)
+{
+    exportRun(2);
+    EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error, "raw survey file: cannot be opened");
+    EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error, "sounding file: cannot be opened");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A damaged sounding file
+
+// Four good epochs, H and L, from 10:00:00 every 500 ms.
+std::string GoodSoundingFile()
+{
+    return ostrel::testing::SoundingFile(4, kTen, ostrel::testing::Silence, ostrel::testing::Silence);
+}
+
+unsigned char* RecordAt(std::string& file, int record)
+{
+    return reinterpret_cast<unsigned char*>(file.data()) + record * sounding::kRecordSize;
+}
+
+void SetRecordTime(std::string& file, int record, std::int32_t milliseconds)
+{
+    sounding::StoreInt32(RecordAt(file, record) + sounding::kTimeOffset, milliseconds);
+}
+
+struct SoundingDamage {
+    const char* label;
+    std::function<void(std::string&)> damage;
+    std::set<std::string> failedChecks;
+};
+
+class DamagedSoundingFile : public TempFolderTest {
+protected:
+    SoundingInspection inspect(const std::string& bytes)
+    {
+        const SoundingInspectionResult result = InspectSoundingFile(folder.write("damaged.bin", bytes));
+        EXPECT_TRUE(result.ok()) << result.error;
+        return result.inspection;
+    }
+};
+
+TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
+{
+    const SoundingDamage damages[] = {
+        {"undamaged", [](std::string&) {}, {}},
+        {"last record cut short", [](std::string& f) { f.resize(f.size() - 200); }, {"whole records", "channel pairs"}},
+        {"a byte too many", [](std::string& f) { f += '\0'; }, {"whole records"}},
+        {"channels of records 1 and 2 swapped",
+         [](std::string& f) {
+             RecordAt(f, 1)[sounding::kChannelFlagOffset] = 0;
+             RecordAt(f, 2)[sounding::kChannelFlagOffset] = 1;
+         },
+         {"channel pairs"}},
+        {"epoch 2 earlier than epoch 1",
+         [](std::string& f) {
+             SetRecordTime(f, 4, kTen - 1000);
+             SetRecordTime(f, 5, kTen - 1000);
+         },
+         {"time order"}},
+        {"marker of record 3 lost", [](std::string& f) { RecordAt(f, 3)[sounding::kMarkerOffset] = 0; },
+         {"record headers"}},
+        {"reserved byte of record 6 set", [](std::string& f) { RecordAt(f, 6)[0] = 1; }, {"record headers"}},
+        {"empty file", [](std::string& f) { f.clear(); }, {"records present"}},
+        {"only a cut record", [](std::string& f) { f.resize(100); }, {"records present", "whole records"}},
+    };
+    for (const SoundingDamage& d : damages) {
+        SCOPED_TRACE(d.label);
+        std::string file = GoodSoundingFile();
+        d.damage(file);
+        EXPECT_EQ(FailedChecks(SoundingChecks(inspect(file))), d.failedChecks);
+    }
+}
+
+TEST_F(DamagedSoundingFile, TruncatedRecordIsCountedApart)
+{
+    std::string file = GoodSoundingFile();
+    file.resize(file.size() - 200);
+    const SoundingInspection s = inspect(file);
+    EXPECT_EQ(s.records, 7);
+    EXPECT_EQ(s.trailingBytes, 335);
+    EXPECT_EQ(s.epochs(), 3);
+    EXPECT_EQ(s.bytes(), static_cast<std::int64_t>(file.size()));
+}
+
+TEST_F(DamagedSoundingFile, SwappedChannelsNameTheFirstEpoch)
+{
+    std::string file = GoodSoundingFile();
+    RecordAt(file, 3)[sounding::kChannelFlagOffset] = 0;
+    RecordAt(file, 4)[sounding::kChannelFlagOffset] = 1;
+    const SoundingInspection s = inspect(file);
+    EXPECT_EQ(s.mismatchedPairs.count, 2);
+    EXPECT_EQ(s.mismatchedPairs.first, 1);
+    EXPECT_EQ(s.channelH, 4);
+    EXPECT_EQ(s.otherChannel, 4);
+}
+
+TEST_F(DamagedSoundingFile, BackwardsTimeNamesTheRecordAndBothTimes)
+{
+    std::string file = GoodSoundingFile();
+    SetRecordTime(file, 5, kTen + 200);
+    const SoundingInspection s = inspect(file);
+    EXPECT_EQ(s.timeSteps.backwards.count, 1);
+    EXPECT_EQ(s.timeSteps.backwards.first, 5);
+    EXPECT_EQ(s.timeSteps.firstBackwardsFrom, kTen + 1000);
+    EXPECT_EQ(s.timeSteps.firstBackwardsTo, kTen + 200);
+    const std::vector<Check> checks = SoundingChecks(s);
+    EXPECT_NE(checks.back().detail.find("record 5 at 10:00:00.200 after 10:00:01.000"), std::string::npos)
+        << checks.back().detail;
+}
+
+TEST_F(DamagedSoundingFile, PassingMidnightIsNoStepBack)
+{
+    const std::int32_t lastSecond = 24 * 3600 * 1000 - 500;
+    using ostrel::testing::Silence;
+    const std::string file = ostrel::testing::SoundingFile(1, lastSecond, Silence, Silence) +
+                             ostrel::testing::SoundingFile(1, 0, Silence, Silence);
+    const SoundingInspection s = inspect(file);
+    EXPECT_EQ(s.timeSteps.midnightCrossings, 1);
+    EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
+}
+
+TEST_F(DamagedSoundingFile, UnreadableFileIsAnError)
+{
+    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened");
+    EXPECT_FALSE(InspectSoundingFile(folder.root().string()).ok());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A damaged raw survey file
+
+std::string GoodRawFile() { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5}); }
+
+// The file with line n (1-based) replaced; an empty replacement removes the line.
+std::string WithLine(const std::string& file, int n, const std::string& replacement)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i)
+        start = file.find("\r\n", start) + 2;
+    const std::size_t end = file.find("\r\n", start) + 2;
+    return file.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + file.substr(end);
+}
+
+struct RawDamage {
+    const char* label;
+    std::function<std::string(const std::string&)> damage;
+    std::set<std::string> failedChecks;
+};
+
+class DamagedRawFile : public TempFolderTest {
+protected:
+    RawInspection inspect(const std::string& text)
+    {
+        const RawInspectionResult result = InspectRawSurveyFile(folder.write("damaged.raw", text));
+        EXPECT_TRUE(result.ok()) << result.error;
+        return result.inspection;
+    }
+};
+
+TEST_F(DamagedRawFile, EachDamageFailsItsChecks)
+{
+    // Lines: 1-13 header, 14-16 epoch 0, 17 FIX 0, 18-20 epoch 1, 21-23 epoch 2, 24-26 epoch 3, 27 FIX 1.
+    const RawDamage damages[] = {
+        {"undamaged", [](const std::string& f) { return f; }, {}},
+        {"date line changed", [](const std::string& f) { return WithLine(f, 9, "TND 14:15:05 09/12/2011 240"); },
+         {"header block"}},
+        {"header line missing", [](const std::string& f) { return WithLine(f, 4, ""); },
+         {"header block", "epoch sequence", "fix marks"}},
+        {"header only, cut after 5 lines", [](const std::string& f) { return f.substr(0, f.find("PRO")); },
+         {"header block", "epochs present", "fix marks"}},
+        {"a line that is no record", [](const std::string& f) { return WithLine(f, 22, "EC2 0 36001.000 12.34"); },
+         {"readable lines", "epoch sequence"}},
+        {"EC2 line of epoch 2 lost", [](const std::string& f) { return WithLine(f, 22, ""); }, {"epoch sequence"}},
+        {"DFT of epoch 2 at another time",
+         [](const std::string& f) { return WithLine(f, 23, "DFT 0 36001.001 0.150"); }, {"epoch sequence"}},
+        {"closing FIX mark lost", [](const std::string& f) { return WithLine(f, 27, ""); }, {"fix marks"}},
+        {"cut in the middle of epoch 3", [](const std::string& f) { return f.substr(0, f.find("EC2 0 36001.500")); },
+         {"epoch sequence", "fix marks"}},
+        {"opening FIX mark at the wrong time",
+         [](const std::string& f) { return WithLine(f, 17, "FIX 099 36000.000 0 0.000 0.000"); }, {"fix marks"}},
+        {"epoch 3 earlier than epoch 2",
+         [](const std::string&) { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36000.75}); },
+         {"time order"}},
+    };
+    for (const RawDamage& d : damages) {
+        SCOPED_TRACE(d.label);
+        EXPECT_EQ(FailedChecks(RawChecks(inspect(d.damage(GoodRawFile())))), d.failedChecks);
+    }
+}
+
+TEST_F(DamagedRawFile, BadHeaderNamesTheLineAndBothTexts)
+{
+    const RawInspection r = inspect(WithLine(GoodRawFile(), 12, "USR \"someone\""));
+    ASSERT_TRUE(r.headerMismatch);
+    EXPECT_EQ(r.headerMismatch->line, 12);
+    EXPECT_EQ(r.headerMismatch->expected, "USR \"Kavro\" \"ZORVA\" 0x00000000 0");
+    EXPECT_EQ(r.headerMismatch->found, "USR \"someone\"");
+    EXPECT_FALSE(r.headerMismatch->missing);
+    EXPECT_EQ(r.epochs, 4);
+}
+
+TEST_F(DamagedRawFile, ShortFileMissesAHeaderLine)
+{
+    const RawInspection r = inspect("FTP NEW 2\r\nVER 11.1.8.2\r\n");
+    ASSERT_TRUE(r.headerMismatch);
+    EXPECT_EQ(r.headerMismatch->line, 3);
+    EXPECT_TRUE(r.headerMismatch->missing);
+    EXPECT_EQ(r.lines, 2);
+}
+
+TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark)
+{
+    EXPECT_EQ(FailedChecks(RawChecks(inspect(ostrel::testing::RawSurveyFile({36000.0})))), std::set<std::string>{});
+}
+
+TEST_F(DamagedRawFile, UnreadableFileIsAnError)
+{
+    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened");
+    EXPECT_FALSE(InspectRawSurveyFile(folder.root().string()).ok());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single lines and times
+
+TEST(ReadRawLine, RecordsAsThePositionConversionWritesThem)
+{
+    using Kind = RawLine::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::int64_t milliseconds;
+        int fixCode;
+    };
+    const Case cases[] = {
+        {"POS 0 37805.250 512345.67 5432109.87", Kind::Pos, 37805250, 0},
+        {"POS 0 37805.250  512345.67 5432109.87", Kind::Pos, 37805250, 0},    // X began with a blank
+        {"POS 0 -1.500  ", Kind::Pos, -1500, 0},                                 // X and Y empty
+        {"EC2 0 37805.250 12.34 12.34", Kind::Ec2, 37805250, 0},
+        {"EC2 0 37805.250 1 2 1 2", Kind::Ec2, 37805250, 0},                     // a depth holding a blank
+        {"DFT 0 37805.250 0.150", Kind::Dft, 37805250, 0},
+        {"DFT 0 37805.250 -2.000", Kind::Dft, 37805250, 0},
+        {"FIX 099 37805.250 0 0.000 0.000", Kind::Fix, 37805250, 0},
+        {"FIX 099 37805.250 1 0.000 0.000", Kind::Fix, 37805250, 1},
+        {"POS 0 37805.25 512345.67 5432109.87", Kind::Unreadable, 0, 0},         // two decimals
+        {"POS 0 37805.250 512345.67", Kind::Unreadable, 0, 0},                   // one value
+        {"POS 0 37805.250", Kind::Unreadable, 0, 0},
+        {"EC2 0 37805.250 12.34 12.35", Kind::Unreadable, 0, 0},
+        {"EC2 0 37805.250 12.34", Kind::Unreadable, 0, 0},
+        {"DFT 0 37805.250 0.15", Kind::Unreadable, 0, 0},
+        {"DFT 0 37805.250 0.150 ", Kind::Unreadable, 0, 0},
+        {"FIX 099 37805.250 2 0.000 0.000", Kind::Unreadable, 0, 0},
+        {"FIX 099 37805.250 1 0.000", Kind::Unreadable, 0, 0},
+        {"pos 0 37805.250 1 2", Kind::Unreadable, 0, 0},
+        {"POS 1 37805.250 1 2", Kind::Unreadable, 0, 0},
+        {"", Kind::Unreadable, 0, 0},
+        {"EOH", Kind::Unreadable, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const RawLine line = ReadRawLine(c.line);
+        EXPECT_EQ(line.kind, c.kind);
+        if (c.kind != Kind::Unreadable) {
+            EXPECT_EQ(line.milliseconds, c.milliseconds);
+            EXPECT_EQ(line.fixCode, c.fixCode);
+        }
+    }
+}
+
+TEST(TimeOfDayText, HoursMinutesSecondsAndMilliseconds)
+{
+    EXPECT_EQ(TimeOfDayText(0), "00:00:00.000");
+    EXPECT_EQ(TimeOfDayText(29'700'500), "08:15:00.500");
+    EXPECT_EQ(TimeOfDayText(86'399'999), "23:59:59.999");
+    EXPECT_EQ(TimeOfDayText(90'000'000), "25:00:00.000");
+    EXPECT_EQ(TimeOfDayText(-1'500), "-00:00:01.500");
+    EXPECT_EQ(TimeOfDayText(29'700'500, false), "08:15:00");
+    EXPECT_EQ(TimeOfDayText(INT64_MIN).front(), '-');
+}
+
+}  // namespace
+}  // namespace ostrel::inspect
