@@ -34,6 +34,7 @@ namespace {
 // During an export the status line is repainted at most this often: often enough to watch the
 // records go by, rarely enough that painting never slows a large file down.
 constexpr qint64 kStatusRepaintMilliseconds = 50;
+constexpr unsigned kUpdatesPerClockCheck = 256;
 // A platform font is made smaller until the captions fit, but not below this.
 constexpr int kSmallestFontPixels = 8;
 
@@ -164,7 +165,11 @@ bool TForm1::cb() const {
 
 void TForm1::setStatus(std::string_view text) {
     statusText_.assign(text);
-    if (!exporting_ || sinceStatusShown_.elapsed() >= kStatusRepaintMilliseconds) showStatus();
+    // The clock is read only every so many updates: a large file sets the status millions of times.
+    if (!exporting_ || (++statusUpdates_ % kUpdatesPerClockCheck == 0 &&
+                        sinceStatusShown_.elapsed() >= kStatusRepaintMilliseconds)) {
+        showStatus();
+    }
 }
 
 void TForm1::showMessage(std::string_view caption, std::string_view text) {

@@ -64,6 +64,7 @@ private:
     std::string statusText_;
     bool exporting_ = false;
     QElapsedTimer sinceStatusShown_;
+    unsigned statusUpdates_ = 0;
 };
 
 }  // namespace ostrel::app

@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# Shared by the scripts in bench/ (sourced, not run): building, GNU time, clocks and
+# the small sums the figures need.
+
+BENCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly BENCH_ROOT
+
+# /usr/bin/time -v gives the peak resident memory of a run; the shell's own `time` does not.
+ensure_gnu_time() {
+  [[ -x /usr/bin/time ]] && return 0
+  echo "Installing the Debian package time (for /usr/bin/time -v)"
+  local as_root=()
+  ((EUID == 0)) || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
+}
+
+# configure_build FOLDER [CMAKE ARGUMENT...]: without the dialog unless an argument asks for it.
+configure_build() {
+  local folder="$1"
+  shift
+  cmake -S "$BENCH_ROOT" -B "$folder" -G Ninja -DOSTREL_BUILD_APP=OFF "$@" >/dev/null
+}
+
+# build_targets FOLDER TARGET...: builds only the targets named.
+build_targets() {
+  local folder="$1"
+  shift
+  cmake --build "$folder" --parallel "$(nproc)" --target "$@" >/dev/null
+}
+
+now_seconds() {
+  date +%s.%N
+}
+
+elapsed_since() {
+  awk -v start="$1" -v end="$(now_seconds)" 'BEGIN { printf "%.3f", end - start }'
+}
+
+# Peak resident memory in MB from the report of /usr/bin/time -v.
+peak_rss_mb() {
+  awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$1"
+}
+
+median_of() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+min_of() {
+  printf '%s\n' "$@" | sort -g | head -n 1
+}
+
+max_of() {
+  printf '%s\n' "$@" | sort -g | tail -n 1
+}
+
+# Bytes as decimal megabytes (10^6), one decimal.
+megabytes() {
+  awk -v bytes="$1" 'BEGIN { printf "%.1f", bytes / 1e6 }'
+}
+
+total_bytes() {
+  local total=0 file
+  for file in "$@"; do
+    total=$((total + $(stat -c %s "$file")))
+  done
+  echo "$total"
+}

@@ -1,0 +1,53 @@
+// The conversion dialog's Export on one pair, without a user: fills in the position file, the
+// depth file and the output name, clicks Export and prints the status line. bench/run.sh --dialog
+// times it against the command line; run it with QT_QPA_PLATFORM=offscreen.
+//
+//   ostrel-dialog-export POSITION DEPTH OUTPUT
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "app/message_box.h"
+#include "app/tform1.h"
+
+namespace {
+
+bool FillIn(QWidget& form, const char* name, const QString& text) {
+    auto* edit = form.findChild<QLineEdit*>(name);
+    if (edit == nullptr) return false;
+    edit->setText(text);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 4) {
+        std::fprintf(stderr, "usage: ostrel-dialog-export POSITION DEPTH OUTPUT\n");
+        return 2;
+    }
+
+    ostrel::app::TForm1 form;
+    form.show();
+    auto* status = form.findChild<QLabel*>("status");
+    if (status == nullptr || !FillIn(form, "posdata", arguments[1]) || !FillIn(form, "dptdata", arguments[2]) ||
+        !FillIn(form, "outdata", arguments[3])) {
+        std::fprintf(stderr, "ostrel-dialog-export: the dialog has no posdata, dptdata, outdata or status\n");
+        return 2;
+    }
+
+    // A message box is recorded instead of waiting for a click that nobody will make.
+    const ostrel::app::MessageBox::Recorder messages;
+    form.Button1Click();
+    for (const auto& shown : messages.shown()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shown.caption), qPrintable(shown.text));
+    }
+    std::printf("%s\n", qPrintable(status->text()));
+    return status->text() == QStringLiteral("Done") ? 0 : 1;
+}
