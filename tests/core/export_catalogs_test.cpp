@@ -1,0 +1,304 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/export_command.h"
+#include "support/fake_dialog.h"
+#include "support/temp_folder.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeDialog;
+using testing::TempFolderTest;
+using Message = FakeDialog::Message;
+
+// count depth data lines, two per epoch, after the three header lines.
+std::string DepthFile(int count)
+{
+    std::string text = "Depth export\nRun 7\nId,Time,Depth,Channel,Samples\n";
+    for (int i = 0; i < count; ++i) {
+        text += "D,10:30:" + std::to_string(i / 2) + ",12.5," + (i % 2 ? "L" : "H") + "," +
+                std::string(250, static_cast<char>('0' + i % 10)) + "\n";
+    }
+    return text;
+}
+
+// count position data lines after the header line.
+std::string PositionFile(int count)
+{
+    std::string text = "Y,X,Depth1,Depth2,Flag,Time\n";
+    for (int i = 0; i < count; ++i)
+        text += "5432109.87,512345.67,12.34,12.49,0,10:30:" + std::to_string(i) + "\n";
+    return text;
+}
+
+std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n")
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + std::string(end);
+    return text;
+}
+
+// Catalogs pos.log and dpt.log in the test's folder, outputs named line7.
+class CatalogExportTest : public TempFolderTest {
+protected:
+    CatalogExportTest()
+    {
+        dialog.posdataText = folder.path("pos.log");
+        dialog.dptdataText = folder.path("dpt.log");
+        dialog.outdataText = "line7";
+    }
+
+    // Pair n (from 1) as pn.csv and dn.csv; a pair matches when its epoch counts agree.
+    void writePair(int n, int depthLines = 4, int positionLines = 3)
+    {
+        folder.write("p" + std::to_string(n) + ".csv", PositionFile(positionLines));
+        folder.write("d" + std::to_string(n) + ".csv", DepthFile(depthLines));
+    }
+
+    void writeCatalogs(int positionPairs, int depthPairs, std::string_view end = "\n")
+    {
+        std::vector<std::string> positions, depths;
+        for (int n = 1; n <= positionPairs; ++n)
+            positions.push_back("p" + std::to_string(n) + ".csv");
+        for (int n = 1; n <= depthPairs; ++n)
+            depths.push_back("d" + std::to_string(n) + ".csv");
+        folder.write("pos.log", Lines(positions, end));
+        folder.write("dpt.log", Lines(depths, end));
+    }
+
+    ExportOutcome::Kind run() { return Export(dialog).kind; }
+
+    FakeDialog dialog;
+};
+
+TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds)
+{
+    for (int n = 1; n <= 5; ++n)
+        writePair(n);
+    writeCatalogs(3, 5);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    EXPECT_EQ(dialog.status(), "Done");
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
+    for (const char* name : {"line71.raw", "line71.bin", "line73.raw", "line73.bin"})
+        EXPECT_TRUE(folder.exists(name)) << name;
+    EXPECT_FALSE(folder.exists("line74.bin"));
+    EXPECT_EQ(folder.read("line72.bin").size(), 4u * 535);
+    EXPECT_TRUE(dialog.messages.empty());
+    // After "Done" the counts are those of no pair.
+    EXPECT_EQ(dialog.pos_cnt, 0);
+    EXPECT_EQ(dialog.snd_cnt, 0);
+}
+
+TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone)
+{
+    writePair(1);
+    writePair(2);
+    writeCatalogs(2, 2);
+
+    run();
+
+    const std::vector<std::string>& history = dialog.statusHistory;
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2], "2");
+    EXPECT_EQ(history.back(), "Done");
+    // Pair 1's number stands between its last epoch (index 2) and pair 2's first record (index 0).
+    const std::vector<std::string> pairOneEnd = {"2", "1", "0"};
+    EXPECT_NE(std::search(history.begin(), history.end(), pairOneEnd.begin(), pairOneEnd.end()), history.end());
+}
+
+TEST_F(CatalogExportTest, NumbersOutputsPastNine)
+{
+    for (int n = 1; n <= 12; ++n)
+        writePair(n);
+    writeCatalogs(12, 12);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    std::string expected;
+    for (int n = 1; n <= 12; ++n)
+        expected += "line7" + std::to_string(n) + ".raw\r\n";
+    EXPECT_EQ(folder.read("line7.log"), expected);
+    EXPECT_TRUE(folder.exists("line712.bin"));
+    EXPECT_TRUE(folder.exists("line710.raw"));
+}
+
+TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList)
+{
+    for (const auto& [positions, depths] : {std::pair{0, 2}, std::pair{2, 0}}) {
+        writePair(1);
+        writePair(2);
+        writeCatalogs(positions, depths);
+
+        EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+        EXPECT_EQ(dialog.status(), "Done");
+        EXPECT_EQ(folder.read("line7.log"), "");
+        EXPECT_FALSE(folder.exists("line71.bin"));
+    }
+}
+
+TEST_F(CatalogExportTest, CrLfCatalogsAndALastLineWithoutLineFeedAreRead)
+{
+    for (int n = 1; n <= 2; ++n)
+        writePair(n);
+    folder.write("pos.log", "p1.csv\r\np2.csv");
+    folder.write("dpt.log", "d1.csv\r\nd2.csv\r\n");
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
+}
+
+TEST_F(CatalogExportTest, NamesOfBothCatalogsAreRelativeToThePositionCatalogsFolder)
+{
+    fs::create_directory(folder.root() / "depths");
+    writePair(1);
+    folder.write("pos.log", "p1.csv\n");
+    folder.write("depths/dpt.log", "d1.csv\n");
+    dialog.dptdataText = folder.path("depths/dpt.log");
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    EXPECT_TRUE(folder.exists("line71.bin"));
+}
+
+TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs)
+{
+    writePair(1);
+    writePair(2, /*depthLines=*/1);  // too few records for an epoch
+    writePair(3);
+    writeCatalogs(3, 3);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+
+    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("d2.csv"));
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
+    EXPECT_TRUE(folder.exists("line71.bin"));
+    EXPECT_FALSE(folder.exists("line72.raw"));
+    EXPECT_FALSE(folder.exists("line73.bin"));
+}
+
+TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundingFile)
+{
+    writePair(1);
+    writePair(2);
+    folder.write("p2.csv", "header\nno commas here\n");
+    writePair(3);
+    writeCatalogs(3, 3);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+
+    EXPECT_EQ(dialog.status(), "Create Raw File Error " + folder.path("p2.csv"));
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
+    EXPECT_TRUE(folder.exists("line72.bin"));
+    EXPECT_FALSE(folder.exists("line73.bin"));
+}
+
+TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn)
+{
+    writePair(1);
+    writePair(2, /*depthLines=*/4, /*positionLines=*/2);
+    writePair(3);
+    writeCatalogs(3, 3);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=1 snd_cnt=2"}}));
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
+}
+
+TEST_F(CatalogExportTest, APositionFileWithOneDataLineIsConverted)
+{
+    writePair(1, /*depthLines=*/2, /*positionLines=*/1);
+    writePair(2);
+    writeCatalogs(2, 2);
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+
+    EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
+    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=0 snd_cnt=1"}}));
+}
+
+TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened)
+{
+    writePair(1);
+    writeCatalogs(1, 1);
+    struct Case {
+        std::string posdata, dptdata, outdata, status;
+    };
+    fs::create_directory(folder.root() / "taken.log");
+    const std::vector<Case> cases = {
+        {folder.path("missing.log"), folder.path("dpt.log"), "line7", "Input Position Log Error"},
+        {folder.path("pos.log"), folder.path("missing.log"), "line7", "Input Depth Log Error"},
+        {folder.path("pos.log"), folder.path("dpt.log"), "taken", "Output Log Error"},
+    };
+    for (const Case& c : cases) {
+        FakeDialog fresh;
+        fresh.posdataText = c.posdata;
+        fresh.dptdataText = c.dptdata;
+        fresh.outdataText = c.outdata;
+        EXPECT_EQ(Export(fresh).kind, ExportOutcome::Kind::Failed) << c.status;
+        EXPECT_EQ(fresh.status(), c.status);
+    }
+    EXPECT_FALSE(folder.exists("line71.bin"));
+    EXPECT_FALSE(folder.exists("taken1.bin"));
+}
+
+// An export list named like a catalog would truncate that catalog before it is read.
+TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused)
+{
+    writePair(1);
+    writeCatalogs(1, 1);
+    for (const char* outdata : {"pos", "dpt"}) {
+        const std::string catalog = folder.read(std::string(outdata) + ".log");
+        dialog.outdataText = outdata;
+
+        EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+
+        EXPECT_EQ(dialog.status(), "Output Log Error");
+        EXPECT_EQ(folder.read(std::string(outdata) + ".log"), catalog);
+        EXPECT_FALSE(folder.exists(std::string(outdata) + "1.bin"));
+    }
+}
+
+// A later pair's input named like an earlier pair's output is never overwritten.
+TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused)
+{
+    writePair(1);
+    folder.write("line71.bin", DepthFile(4));  // the depth file of pair 2
+    folder.write("p2.csv", PositionFile(3));
+    folder.write("pos.log", "p1.csv\np2.csv\n");
+    folder.write("dpt.log", "d1.csv\nline71.bin\n");
+
+    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+
+    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("d1.csv"));
+    EXPECT_EQ(folder.read("line71.bin"), DepthFile(4));
+}
+
+TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList)
+{
+    writePair(1);
+    writeCatalogs(1, 1);
+    dialog.draftText = "1.5";
+
+    const ExportOutcome outcome = Export(dialog);
+
+    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::InvalidSetting);
+    EXPECT_EQ(outcome.settingError, "'1.5' is not a valid integer value");
+    EXPECT_EQ(folder.read("line7.log"), "");
+    EXPECT_FALSE(folder.exists("line71.bin"));
+    EXPECT_TRUE(dialog.statusHistory.empty());
+}
+
+}  // namespace
+}  // namespace ostrel
