@@ -201,6 +201,27 @@ TEST_F(RunOnSample, CountMismatchAfterDoneExitsThree) {
     EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n");
 }
 
+TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
+    shortenedPosition();
+    folder.write("pos.log", "sample_pos.csv\nshort_pos.csv\nsample_pos.csv\nshort_pos.csv\n");
+    folder.write("dpt.log", "sample_dpt.csv\nsample_dpt.csv\nsample_dpt.csv\nsample_dpt.csv\n");
+    const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err,
+              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
+    EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
+}
+
+TEST_F(RunOnSample, CatalogRunThatStopsOnAPairExitsOne) {
+    folder.write("pos.log", "sample_pos.csv\nsample_pos.csv\n");
+    folder.write("dpt.log", "sample_dpt.csv\nmissing.csv\n");
+    const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+    EXPECT_EQ(result.exitCode, exit_code::kFailed);
+    EXPECT_EQ(result.out, "Create Bin File Error " + folder.path("missing.csv") + "\n");
+    EXPECT_EQ(folder.read("day.log"), "day1.raw\r\n");
+}
+
 TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
     struct Case {
         const char* label;
