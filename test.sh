@@ -6,3 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 install_missing_packages
 configure_and_build
 ctest --test-dir "$OSTREL_BUILD" --output-on-failure
+
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of
+# every fuzzer; both fail on any report.
+"$OSTREL_ROOT/scripts/sanitize.sh"
+"$OSTREL_ROOT/scripts/fuzz.sh"

@@ -7,6 +7,8 @@
 namespace ostrel {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
+    // The file system would take a NUL byte as the end of the name and open another file.
+    if (path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
     const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
     const std::string narrowMode(mode);

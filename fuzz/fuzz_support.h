@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/dialog.h"
+
+// What every fuzz target shares: a private folder for the files of one input, a dialog that
+// records what the core reports, and the checks that hold for every input.
+namespace ostrel::fuzz {
+
+// Stops the run with what did not hold, so that the fuzzing engine keeps the input as a crash.
+void Require(bool holds, std::string_view what);
+
+// A folder of this process alone, emptied before every input and removed when the process ends.
+class ScratchFolder {
+public:
+    static ScratchFolder& instance();
+
+    void clear() const;
+    // The folder itself, without a separator at its end.
+    std::string root() const { return root_.string(); }
+    std::string path(std::string_view name) const;
+    void write(std::string_view name, std::string_view bytes) const;
+    // The bytes of a file, nothing when there is no such file.
+    std::optional<std::string> read(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+private:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    std::filesystem::path root_;
+};
+
+// The dialog as a fuzz target sets it up. It checks every count message box as it is shown.
+class FuzzDialog : public Dialog {
+public:
+    std::string posdataText, dptdataText, outdataText;
+    std::string draftText = "15", swText = "10", eosText = "10";
+    bool scalesFromFile = true;
+
+    std::string status;
+    std::vector<std::string> messages;
+
+    std::string posdata() const override { return posdataText; }
+    std::string dptdata() const override { return dptdataText; }
+    std::string outdata() const override { return outdataText; }
+    std::string draft() const override { return draftText; }
+    std::string sw() const override { return swText; }
+    std::string eos() const override { return eosText; }
+    bool cb() const override { return scalesFromFile; }
+
+    void setStatus(std::string_view text) override { status = text; }
+    void showMessage(std::string_view caption, std::string_view text) override;
+};
+
+// The bytes of the input cut at every separator into at most parts pieces; the last piece keeps
+// the rest, separators included. Missing pieces are empty.
+std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator,
+                                    std::size_t parts);
+
+// Files an export may read but must never change, with their bytes before the run.
+class InputSnapshot {
+public:
+    void add(std::string_view name);
+    void requireUnchanged() const;
+
+private:
+    std::map<std::string, std::optional<std::string>, std::less<>> bytes_;
+};
+
+// Lines as the line reader sees them: a CR directly before the line feed is dropped, a last line
+// without a line feed counts, and a file that ends with a line feed has no empty line after it.
+std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines after the first headerLines, none when the file is shorter.
+std::vector<std::string_view> DataLines(std::string_view text, std::size_t headerLines);
+
+bool IsDecimal(std::string_view text);
+std::string Decimal(std::int64_t value);
+
+// A sounding file written by the depth conversion: a whole number of records, each with the
+// marker, the draft and the sample count, reserved bytes 0 and a channel flag of 0 or 1.
+void RequireSoundingRecords(std::string_view sounding, std::int16_t draft);
+// Every line of a raw survey file or an export list ends in CR LF.
+void RequireCrLfLines(std::string_view text);
+
+}  // namespace ostrel::fuzz

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer and the sanitizers into build-fuzz/ and runs each
+# for a bounded time: the first argument or OSTREL_FUZZ_SECONDS, 20 seconds by default. A crash or
+# a failed invariant fails the run and its input is kept in fuzz/crashes/<target>/, from where the
+# normal test suite replays it. New inputs found go to build-fuzz/corpus/, not to the seeds.
+#
+#   scripts/fuzz.sh 600     # ten minutes per target
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${1:-${OSTREL_FUZZ_SECONDS:-20}}"
+targets=(depth_conversion position_conversion catalog_export integer_settings)
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+  -DOSTREL_BUILD_APP=OFF \
+  -DOSTREL_FUZZ=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+
+failed=()
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  crashes="$root/fuzz/crashes/$target"
+  log="$build/$target.log"
+  mkdir -p "$corpus" "$crashes"
+  echo "fuzzing $target for $seconds s"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
+    failed+=("$target")
+    tail -n 40 "$log"
+  fi
+  grep -E '^#[0-9]+[[:space:]]+DONE|^Done [0-9]+ runs' "$log" || true
+  rmdir --ignore-fail-on-non-empty "$crashes" "$root/fuzz/crashes"
+done
+
+if ((${#failed[@]} > 0)); then
+  echo "fuzzing failed for: ${failed[*]} (inputs kept in fuzz/crashes/)" >&2
+  exit 1
+fi

@@ -1,0 +1,270 @@
+// A catalog export against failing disks, damaged catalogs and awkward paths: it stops at the pair
+// that failed and names it, keeps the pairs before in the export list, and never changes an input.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "export/export_command.h"
+#include "faults/survey_files.h"
+#include "sounding/sounding_record.h"
+#include "support/fake_dialog.h"
+#include "support/temp_folder.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using faults::DepthFile;
+using faults::PositionFile;
+using testing::FakeDialog;
+using testing::TempFolderTest;
+using Kind = ExportOutcome::Kind;
+
+template <std::size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+// Catalogs pos.log and dpt.log in the test's folder, outputs named line7, and the files they may
+// list: two sound pairs pos1/dpt1 and pos2/dpt2 of two epochs, an empty file and junk.
+class CatalogFaultTest : public TempFolderTest {
+protected:
+    CatalogFaultTest()
+    {
+        folder.write("pos1.csv", PositionFile(2));
+        folder.write("dpt1.csv", DepthFile(2));
+        folder.write("pos2.csv", PositionFile(2));
+        folder.write("dpt2.csv", DepthFile(2));
+        folder.write("empty.csv", "");
+        folder.write("junk.csv", faults::Junk(5000, ","));
+        dialog.posdataText = folder.path("pos.log");
+        dialog.dptdataText = folder.path("dpt.log");
+        dialog.outdataText = "line7";
+    }
+
+    void writeCatalogs(std::string_view positions, std::string_view depths)
+    {
+        folder.write("pos.log", positions);
+        folder.write("dpt.log", depths);
+    }
+
+    bool isOutput(const fs::path& file) const
+    {
+        const std::string name = file.filename().string();
+        return file.parent_path() == fs::path(dialog.posdataText).parent_path() && name.starts_with(dialog.outdataText) &&
+               (name.ends_with(".raw") || name.ends_with(".bin") || name.ends_with(".log"));
+    }
+
+    std::map<fs::path, std::string> inputs() const
+    {
+        std::map<fs::path, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.root()))
+            if (entry.is_regular_file() && !isOutput(entry.path()))
+                files[entry.path()] = testing::ReadFile(entry.path());
+        return files;
+    }
+
+    // Runs the export and checks what every run must hold: no input changed, and the status line
+    // says Done exactly for a success.
+    ExportOutcome runExport()
+    {
+        const auto before = inputs();
+        const ExportOutcome outcome = Export(dialog);
+        for (const auto& [path, bytes] : before)
+            EXPECT_TRUE(fs::is_regular_file(path) && testing::ReadFile(path) == bytes) << path << " changed";
+        EXPECT_EQ(outcome.kind == Kind::Done, dialog.status() == "Done");
+        for (const std::string& status : dialog.statusHistory)
+            EXPECT_TRUE(outcome.kind == Kind::Done || status != "Done") << "Done was shown for a failure";
+        return outcome;
+    }
+
+    std::string exportList() const { return folder.exists("line7.log") ? folder.read("line7.log") : "(none)"; }
+
+    FakeDialog dialog;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A full disk
+
+class CatalogFullDiskTest : public CatalogFaultTest {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists("/dev/full"))
+            GTEST_SKIP() << "no /dev/full on this system";
+        writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
+    }
+};
+
+TEST_F(CatalogFullDiskTest, ExportListOnAFullDiskIsAnOutputError)
+{
+    fs::create_symlink("/dev/full", folder.path("line7.log"));
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Output Log Error");
+}
+
+TEST_F(CatalogFullDiskTest, SoundingFileOfAPairOnAFullDiskNamesItsDepthFile)
+{
+    fs::create_symlink("/dev/full", folder.path("line72.bin"));
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("dpt2.csv"));
+    EXPECT_EQ(exportList(), "line71.raw\r\n");
+}
+
+TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile)
+{
+    fs::create_symlink("/dev/full", folder.path("line71.raw"));
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Create Raw File Error " + folder.path("pos1.csv"));
+    EXPECT_EQ(exportList(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outputs and inputs where the file system has something else
+
+TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
+{
+    writeCatalogs("pos1.csv\n", "dpt1.csv\n");
+    folder.write("notafolder", "a regular file");
+    dialog.outdataText = "notafolder/line7";
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Output Log Error");
+}
+
+TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError)
+{
+    fs::create_directory(folder.path("pos.log"));
+    folder.write("dpt.log", "dpt1.csv\n");
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Input Position Log Error");
+}
+
+TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
+{
+    folder.write("pos.log", "pos1.csv\n");
+    fs::create_directory(folder.path("dpt.log"));
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Input Depth Log Error");
+}
+
+TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
+{
+    writeCatalogs("pos1.csv\n", "dpt1.csv\n");
+    fs::create_symlink(folder.path("pos.log"), folder.path("line7.log"));
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Output Log Error");
+}
+
+// A pair's depth file that is also the sounding file it would be converted into.
+TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused)
+{
+    folder.write("line71.bin", DepthFile(2));
+    writeCatalogs("pos1.csv\n", "line71.bin\n");
+
+    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("line71.bin"));
+    EXPECT_EQ(folder.read("line71.bin"), DepthFile(2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged catalogs and listed files
+
+struct DamagedCatalogs {
+    std::string name;
+    std::string positions;
+    std::string depths;
+    std::string status;       // a listed name follows "Create ... Error " as a path in the folder
+    std::string exportList;
+};
+
+void PrintTo(const DamagedCatalogs& catalogs, std::ostream* os) { *os << catalogs.name; }
+
+class DamagedCatalogTest : public CatalogFaultTest, public ::testing::WithParamInterface<DamagedCatalogs> {};
+
+TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt)
+{
+    const DamagedCatalogs& catalogs = GetParam();
+    writeCatalogs(catalogs.positions, catalogs.depths);
+
+    runExport();
+    std::string expected = catalogs.status;
+    for (const std::string_view prefix : {"Create Bin File Error ", "Create Raw File Error "})
+        if (expected.starts_with(prefix))
+            expected = std::string(prefix) + folder.path(expected.substr(prefix.size()));
+    EXPECT_EQ(dialog.status(), expected);
+    EXPECT_EQ(exportList(), catalogs.exportList);
+}
+
+const std::string kJunkName = faults::Junk(300, "\n\r/");
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogs, DamagedCatalogTest,
+    ::testing::Values(
+        DamagedCatalogs{"Empty", "", "", "Done", ""},
+        DamagedCatalogs{"NulByteInAName", "pos1.csv\npos2.csv\n", Bytes("dpt1.csv\ndpt2.csv\0x\n"),
+                        Bytes("Create Bin File Error dpt2.csv\0x"), "line71.raw\r\n"},
+        DamagedCatalogs{"OnlyCarriageReturns", "pos1.csv\rpos2.csv\r", "dpt1.csv\rdpt2.csv\r",
+                        "Create Bin File Error dpt1.csv\rdpt2.csv\r", ""},
+        DamagedCatalogs{"TenMegabyteName", "pos1.csv\n", std::string(10 << 20, 'd') + "\n",
+                        "Create Bin File Error " + std::string(10 << 20, 'd'), ""},
+        DamagedCatalogs{"JunkName", "pos1.csv\n", kJunkName + "\n", "Create Bin File Error " + kJunkName, ""},
+        DamagedCatalogs{"FolderName", "pos1.csv\n", ".\n", "Create Bin File Error .", ""},
+        DamagedCatalogs{"EmptyDepthFile", "pos1.csv\npos2.csv\n", "dpt1.csv\nempty.csv\n",
+                        "Create Bin File Error empty.csv", "line71.raw\r\n"},
+        DamagedCatalogs{"JunkPositionFile", "junk.csv\n", "dpt1.csv\n", "Create Raw File Error junk.csv", ""},
+        DamagedCatalogs{"LastLineWithoutLineFeed", "pos1.csv\npos2.csv", "dpt1.csv\ndpt2.csv", "Done",
+                        "line71.raw\r\nline72.raw\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Paths, and running again
+
+TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
+{
+    const fs::path run = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
+    fs::create_directory(run);
+    testing::WriteFile(run / fs::path(u8"Position ü.csv"), PositionFile(2));
+    testing::WriteFile(run / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
+    testing::WriteFile(run / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
+    testing::WriteFile(run / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
+    dialog.posdataText = (run / fs::path(u8"Positionen ä.log")).string();
+    dialog.dptdataText = (run / fs::path(u8"Tiefen ä.log")).string();
+    dialog.outdataText = "Linie 7 é";
+
+    EXPECT_EQ(runExport().kind, Kind::Done);
+    EXPECT_EQ(testing::ReadFile(run / fs::path(u8"Linie 7 é.log")), "Linie 7 é1.raw\r\n");
+    EXPECT_TRUE(fs::exists(run / fs::path(u8"Linie 7 é1.raw")));
+    EXPECT_EQ(fs::file_size(run / fs::path(u8"Linie 7 é1.bin")), 4 * sounding::kRecordSize);
+}
+
+TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
+{
+    writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
+    ASSERT_EQ(runExport().kind, Kind::Done);
+    std::map<std::string, std::string> outputs;
+    for (const std::string name : {"line7.log", "line71.raw", "line71.bin", "line72.raw", "line72.bin"}) {
+        outputs[name] = folder.read(name);
+        // Longer than the output: a second run that did not truncate would leave a tail.
+        folder.write(name, outputs[name] + outputs[name]);
+    }
+
+    dialog.statusHistory.clear();
+    ASSERT_EQ(runExport().kind, Kind::Done);
+    for (const auto& [name, bytes] : outputs)
+        EXPECT_EQ(folder.read(name), bytes) << name;
+}
+
+}  // namespace
+}  // namespace ostrel
