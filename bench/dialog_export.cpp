@@ -1,10 +1,12 @@
 // The conversion dialog's Export on one pair, without a user: fills in the position file, the
-// depth file and the output name, clicks Export and prints the status line. bench/run.sh --dialog
-// times it against the command line; run it with QT_QPA_PLATFORM=offscreen.
+// depth file and the output name, clicks Export and prints the status line, then the seconds from
+// the click to the end of the export (Qt's start-up left out). bench/run.sh --dialog times it
+// against the command line; run it with QT_QPA_PLATFORM=offscreen.
 //
 //   ostrel-dialog-export POSITION DEPTH OUTPUT
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -44,10 +46,13 @@ int main(int argc, char* argv[]) {
 
     // A message box is recorded instead of waiting for a click that nobody will make.
     const ostrel::app::MessageBox::Recorder messages;
+    QElapsedTimer clock;
+    clock.start();
     form.Button1Click();
+    const double exportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     for (const auto& shown : messages.shown()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(shown.caption), qPrintable(shown.text));
     }
-    std::printf("%s\n", qPrintable(status->text()));
+    std::printf("%s\n%.3f\n", qPrintable(status->text()), exportSeconds);
     return status->text() == QStringLiteral("Done") ? 0 : 1;
 }

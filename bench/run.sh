@@ -5,8 +5,8 @@
 #
 # Builds ostrelconv-cli and ostrelconv-make-survey in Release into build-bench/, writes a synthetic
 # survey of N epochs (default 1000000: two depth lines of 250 samples and one position line of 42
-# fields per epoch) into a temporary folder, and converts it three times with ostrelconv-cli under
-# /usr/bin/time -v. In the same run it times the floor three times: reading the same input bytes
+# fields per epoch) into a temporary folder, and converts it five times with ostrelconv-cli under
+# /usr/bin/time -v. In the same run it times the floor five times: reading the same input bytes
 # (cat to /dev/null) and writing new files of the outputs' sizes (dd from /dev/zero) in the same
 # folder, which is what any converter must at least pay. Every timed run starts after a sync, so
 # none pays for writing back what an earlier one left; within it files are read from and written
@@ -25,7 +25,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-readonly RUNS=3
+readonly RUNS=5
 readonly BUILD="$BENCH_ROOT/build-bench"
 
 usage() {
@@ -105,10 +105,28 @@ time_floor() {
   rm -f "$work/floor.raw" "$work/floor.bin"
 }
 
-# Export and floor take turns, so both meet the same state of the page cache and writeback.
+# The dialog's export of the same survey, offscreen; records its wall seconds with Qt's start-up,
+# the seconds from the Export click to the end of the export, and its peak memory.
+time_dialog() {
+  local report="$1"
+  rm -f "$raw" "$sounding"
+  sync
+  local start
+  start="$(now_seconds)"
+  QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o "$report" \
+    "$dialog_program" "$position" "$depth" bench >"$work/dialog-status" 2>"$work/dialog-messages" || true
+  dialog_seconds+=("$(elapsed_since "$start")")
+  dialog_click_seconds+=("$(sed -n 2p "$work/dialog-status")")
+  dialog_rss+=("$(peak_rss_mb "$report")")
+}
+
+# Export, floor and dialog take turns, so all meet the same state of the page cache and writeback.
 export_seconds=()
 floor_seconds=()
 peak_rss=()
+dialog_seconds=()
+dialog_click_seconds=()
+dialog_rss=()
 for ((run = 1; run <= RUNS; ++run)); do
   echo "Run $run of $RUNS"
   export_seconds+=("$(time_export "$work/time.$run")")
@@ -117,6 +135,7 @@ for ((run = 1; run <= RUNS; ++run)); do
   sounding_bytes="$(total_bytes "$sounding")"
   rm -f "$raw" "$sounding"
   floor_seconds+=("$(time_floor)")
+  if $with_dialog && [[ -x "$dialog_program" ]]; then time_dialog "$work/dialog.$run"; fi
 done
 output_bytes=$((raw_bytes + sounding_bytes))
 
@@ -131,23 +150,14 @@ ratio() {
 
 dialog_line=""
 if $with_dialog; then
-  if [[ -x "$dialog_program" ]]; then
-    dialog_seconds=()
-    dialog_rss=()
-    for ((run = 1; run <= RUNS; ++run)); do
-      echo "Dialog run $run of $RUNS"
-      rm -f "$raw" "$sounding"
-      sync
-      start="$(now_seconds)"
-      QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o "$work/dialog.$run" \
-        "$dialog_program" "$position" "$depth" bench >"$work/dialog-status" 2>"$work/dialog-messages" || true
-      dialog_seconds+=("$(elapsed_since "$start")")
-      dialog_rss+=("$(peak_rss_mb "$work/dialog.$run")")
-    done
+  if ((${#dialog_seconds[@]} > 0)); then
     dialog_median="$(median_of "${dialog_seconds[@]}")"
-    dialog_line="$(printf 'dialog export s   %s median, %s min (status \"%s\"); dialog/cli %s; peak RSS %s MB' \
-      "$dialog_median" "$(min_of "${dialog_seconds[@]}")" "$(tail -n 1 "$work/dialog-status")" \
-      "$(ratio "$dialog_median" "$export_median")" "$(max_of "${dialog_rss[@]}")")"
+    click_median="$(median_of "${dialog_click_seconds[@]}")"
+    dialog_line="$(printf 'dialog export s   %s median, %s min from the Export click (status \"%s\"); dialog/cli %s\n' \
+      "$click_median" "$(min_of "${dialog_click_seconds[@]}")" "$(head -n 1 "$work/dialog-status")" \
+      "$(ratio "$click_median" "$export_median")")"
+    dialog_line+="$(printf '\ndialog process s  %s median with Qt start-up; dialog/cli %s; peak RSS %s MB' \
+      "$dialog_median" "$(ratio "$dialog_median" "$export_median")" "$(max_of "${dialog_rss[@]}")")"
   else
     dialog_line="dialog export s   not measured: no dialog build (needs app/ and Qt)"
   fi
