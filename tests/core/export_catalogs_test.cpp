@@ -7,6 +7,7 @@
 
 #include "export/export_command.h"
 #include "support/fake_dialog.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -17,23 +18,21 @@ using testing::FakeDialog;
 using testing::TempFolderTest;
 using Message = FakeDialog::Message;
 
-// count depth data lines, two per epoch, after the three header lines.
+// count depth data lines (records), two per epoch, after the three header lines.
 std::string DepthFile(int count)
 {
-    std::string text = "Depth export\nRun 7\nId,Time,Depth,Channel,Samples\n";
-    for (int i = 0; i < count; ++i) {
-        text += "D,10:30:" + std::to_string(i / 2) + ",12.5," + (i % 2 ? "L" : "H") + "," +
-                std::string(250, static_cast<char>('0' + i % 10)) + "\n";
-    }
+    std::string text = testing::DepthHeader();
+    for (int record = 0; record < count; ++record)
+        text += testing::DepthLine(record) + "\n";
     return text;
 }
 
 // count position data lines after the header line.
 std::string PositionFile(int count)
 {
-    std::string text = "Y,X,Depth1,Depth2,Flag,Time\n";
-    for (int i = 0; i < count; ++i)
-        text += "5432109.87,512345.67,12.34,12.49,0,10:30:" + std::to_string(i) + "\n";
+    std::string text = testing::PositionHeader();
+    for (int epoch = 0; epoch < count; ++epoch)
+        text += testing::PositionLine(epoch) + "\n";
     return text;
 }
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "faults/survey_files.h"
+#include "support/survey_files.h"
 #include "sounding/sounding_record.h"
 #include "support/fake_dialog.h"
 #include "support/temp_folder.h"
@@ -18,8 +18,8 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using faults::DepthFile;
-using faults::PositionFile;
+using testing::DepthFile;
+using testing::PositionFile;
 using testing::FakeDialog;
 using testing::TempFolderTest;
 using Kind = ExportOutcome::Kind;
@@ -41,7 +41,7 @@ protected:
         folder.write("pos2.csv", PositionFile(2));
         folder.write("dpt2.csv", DepthFile(2));
         folder.write("empty.csv", "");
-        folder.write("junk.csv", faults::Junk(5000, ","));
+        folder.write("junk.csv", testing::Junk(5000, ","));
         dialog.posdataText = folder.path("pos.log");
         dialog.dptdataText = folder.path("dpt.log");
         dialog.outdataText = "line7";
@@ -207,7 +207,7 @@ TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt)
     EXPECT_EQ(exportList(), catalogs.exportList);
 }
 
-const std::string kJunkName = faults::Junk(300, "\n\r/");
+const std::string kJunkName = testing::Junk(300, "\n\r/");
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogs, DamagedCatalogTest,

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "faults/survey_files.h"
+#include "support/survey_files.h"
 #include "sounding/sounding_record.h"
 #include "support/fake_dialog.h"
 #include "support/temp_folder.h"
@@ -19,8 +19,8 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using faults::DepthFile;
-using faults::PositionFile;
+using testing::DepthFile;
+using testing::PositionFile;
 using testing::FakeDialog;
 using testing::TempFolderTest;
 using Message = FakeDialog::Message;
@@ -232,19 +232,19 @@ std::string WithNulSamples()
 {
     std::string samples(250, '5');
     samples[0] = samples[249] = '\0';
-    std::string file = faults::DepthHeader();
+    std::string file = testing::DepthHeader();
     for (int record = 0; record < 4; ++record)
-        file += faults::DepthLine(record, samples) + "\n";
+        file += testing::DepthLine(record, samples) + "\n";
     return file;
 }
 
 // Record 3 with length sample characters, of which the first 250 count.
 std::string WithLongDataLine(std::size_t length)
 {
-    std::string file = faults::DepthHeader();
+    std::string file = testing::DepthHeader();
     for (int record = 0; record < 3; ++record)
-        file += faults::DepthLine(record) + "\n";
-    return file + faults::DepthLine(3, std::string(length, '7')) + "\n";
+        file += testing::DepthLine(record) + "\n";
+    return file + testing::DepthLine(3, std::string(length, '7')) + "\n";
 }
 
 std::string WithLongHeaderLine(std::size_t length)
@@ -257,14 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedDepthFileTest,
     ::testing::Values(
         DamagedInput{"NulBytesInSamples", WithNulSamples(), "Done", 2, 2},
-        DamagedInput{"NulByteInTheTime", faults::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
+        DamagedInput{"NulByteInTheTime", testing::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
                      "Bin Read Error", 0, 0},
         DamagedInput{"OnlyCarriageReturns", DepthFile(2, "\r"), "Bin No Data Error", 0, 0},
         DamagedInput{"TenMegabyteDataLine", WithLongDataLine(10 << 20), "Done", 2, 2},
         DamagedInput{"TenMegabyteHeaderLine", WithLongHeaderLine(10 << 20), "Done", 2, 2},
         DamagedInput{"Empty", "", "Bin No Data Error", 0, 0},
-        DamagedInput{"JunkWithoutLineFeeds", faults::Junk(100000, "\n"), "Bin No Data Error", 0, 0},
-        DamagedInput{"JunkWithoutCommas", faults::Junk(100000, ","), "Bin Read Error", 0, 0}),
+        DamagedInput{"JunkWithoutLineFeeds", testing::Junk(100000, "\n"), "Bin No Data Error", 0, 0},
+        DamagedInput{"JunkWithoutCommas", testing::Junk(100000, ","), "Bin Read Error", 0, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SinglePairFaultTest, NulSamplesAreStoredAsTheirCodeMinus48)
@@ -304,21 +304,21 @@ TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts)
 
 std::string PositionWithNulInX()
 {
-    return faults::PositionHeader() + faults::PositionLine(0) + "\n" +
-           faults::PositionLine(1, Bytes("512\0.5")) + "\n" + faults::PositionLine(2) + "\n";
+    return testing::PositionHeader() + testing::PositionLine(0) + "\n" +
+           testing::PositionLine(1, Bytes("512\0.5")) + "\n" + testing::PositionLine(2) + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedPositionFileTest,
     ::testing::Values(
         DamagedInput{"NulByteInX", PositionWithNulInX(), "Done", 2, 2},
-        DamagedInput{"NulByteInTheTime", faults::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
+        DamagedInput{"NulByteInTheTime", testing::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
                      "Raw Output TimeTag Error", 0, 2},
         DamagedInput{"OnlyCarriageReturns", PositionFile(2, "\r"), "Done", -1, 2},
         DamagedInput{"TenMegabyteFieldAfterTheScale",
-                     PositionFile(1) + faults::PositionLine(2) + "," + std::string(10 << 20, '9') + "\n", "Done", 2, 2},
+                     PositionFile(1) + testing::PositionLine(2) + "," + std::string(10 << 20, '9') + "\n", "Done", 2, 2},
         DamagedInput{"Empty", "", "Done", -1, 2},
-        DamagedInput{"JunkWithoutCommas", faults::PositionHeader() + faults::Junk(100000, ","),
+        DamagedInput{"JunkWithoutCommas", testing::PositionHeader() + testing::Junk(100000, ","),
                      "Raw Output TimeTag Error", 0, 2}),
     [](const auto& info) { return info.param.name; });
 

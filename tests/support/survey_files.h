@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Small survey runs for the fault tests: a depth file of two records per epoch and a position
+// Small survey runs for tests: a depth file of two records per epoch and a position
 // file of one line more than epochs, so that both conversions count the same epochs.
-namespace ostrel::faults {
+namespace ostrel::testing {
 
 inline std::string DepthLine(int record, std::string_view samples)
 {
@@ -67,4 +67,4 @@ inline std::string Junk(std::size_t size, std::string_view absent)
     return junk;
 }
 
-}  // namespace ostrel::faults
+}  // namespace ostrel::testing
