@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include "files/open_file.h"
+#include "files/paths.h"
 #include "inspect/check.h"
 #include "inspect/echogram.h"
 #include "inspect/epoch_alignment.h"
@@ -45,22 +46,10 @@ InspectArguments UsageError(std::string message) {
     return arguments;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The extension of the file name, lower case, with its dot.
-std::string ExtensionOf(std::string_view path) {
-    const std::size_t nameStart = path.find_last_of("/\\");
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || (nameStart != std::string_view::npos && dot < nameStart)) return {};
-    std::string extension(path.substr(dot));
-    std::transform(extension.begin(), extension.end(), extension.begin(), Lower);
-    return extension;
-}
-
 std::optional<FileKind> KindOf(std::string_view path) {
     const std::string extension = ExtensionOf(path);
-    if (extension == ".bin") return FileKind::Sounding;
-    if (extension == ".raw") return FileKind::Raw;
+    if (EqualsIgnoringCase(extension, ".bin")) return FileKind::Sounding;
+    if (EqualsIgnoringCase(extension, ".raw")) return FileKind::Raw;
     return std::nullopt;
 }
 
