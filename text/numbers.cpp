@@ -156,15 +156,25 @@ double ValueOf(std::string_view literal) {
     return negative ? -value : value;
 }
 
+// Where the longest text that could begin a number is not a whole number, the C library's "%lf"
+// still reads the whole number within it ("5e" as 5, "0x." as 0), except after a bare
+// hexadecimal prefix ("0x", "0xg") and within "infinity" ("infin").
+bool ScanfRefuses(std::string_view text, const LiteralExtent& extent) {
+    if (extent.prefix == extent.match) return false;
+    const std::size_t i = text.front() == '+' || text.front() == '-' ? 1 : 0;
+    if (Lower(text[i]) == 'i') return true;
+    const bool hex = text[i] == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x';
+    return hex && !(i + 2 < text.size() && (IsHexDigit(text[i + 2]) || text[i + 2] == '.'));
+}
+
 }  // namespace
 
 std::optional<ScannedDouble> ScanDouble(std::string_view text) {
-    const std::size_t blanks = SkipBlanks(text);
-    const std::string_view rest = text.substr(blanks);
+    const std::string_view rest = text.substr(SkipBlanks(text));
     const LiteralExtent extent = ReadLiteral(rest);
-    if (extent.match == 0 || extent.prefix != extent.match) return std::nullopt;
+    if (extent.match == 0 || ScanfRefuses(rest, extent)) return std::nullopt;
     const std::string_view literal = rest.substr(0, extent.match);
-    return ScannedDouble{ValueOf(literal), literal, blanks + extent.match};
+    return ScannedDouble{ValueOf(literal), literal};
 }
 
 std::optional<double> LeadingDouble(std::string_view text) {

@@ -13,11 +13,11 @@ namespace ostrel {
 struct ScannedDouble {
     double value = 0;
     std::string_view literal;    // the number's text, sign included, blanks excluded
-    std::size_t consumed = 0;    // characters read from the start, blanks included
 };
 
-// As scanf's "%lf": the longest text that could begin a number is read, and the read fails
-// when that text is not a whole number ("5e", "0x", "inf" is whole, "infin" is not).
+// As the C library's scanf "%lf": blanks, then the longest whole number, as strtod reads it; an
+// unfinished exponent after it is passed over ("5e" reads 5). Fails where there is no number, after
+// a bare hexadecimal prefix ("0x") and on an unfinished "infinity" ("infin").
 std::optional<ScannedDouble> ScanDouble(std::string_view text);
 
 // As strtod: the value of the longest whole number at the start, or nothing when there is none.

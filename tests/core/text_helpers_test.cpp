@@ -198,9 +198,10 @@ void ExpectScanDoubleAgreesWithScanf(const std::string& text)
     if (!scanned)
         return;
     EXPECT_TRUE(SameDouble(got->value, expected)) << got->value << " vs " << expected;
-    EXPECT_EQ(got->consumed, static_cast<std::size_t>(length));
+    // The number's own text, which the milliseconds of a time are worked out from.
     const std::size_t blanks = LeadingBlanks(text);
-    EXPECT_EQ(got->literal, text.substr(blanks, static_cast<std::size_t>(length) - blanks));
+    EXPECT_EQ(got->literal.data(), text.data() + blanks);
+    EXPECT_LE(blanks + got->literal.size(), static_cast<std::size_t>(length));
 }
 
 void ExpectLeadingDoubleAgreesWithStrtod(const std::string& text)
@@ -217,30 +218,23 @@ void ExpectLeadingDoubleAgreesWithStrtod(const std::string& text)
     }
 }
 
-// Texts on which every C library reads "%lf" and strtod as the C standard says.
+// Number texts, whole and broken, for "%lf" and strtod.
 const std::vector<std::string> kGrammarTexts = {
     "0x", "0x1.8p1", "0x1.8p1x", "0xg", "0x.8", "0x1.", "inf", "INF", "infin", "infinit", "infinity", "nan",
     "NaN", "nanx", " +1.5", "\t7", "-.5", ".", ".e1", "0.e1", "1e5", "1e-5x", "1.5e3.2", "  12abc", "+", "-",
     "+-1", "", "  ", "-0", "00x1", "0.1", "12.34,12.49", "7,", "1,5", "123456789012345678901234567890"};
 
-// Where a number's text is only the beginning of a longer one ("5e" of "5e3"), the C standard makes
-// "%lf" fail; glibc's scanf instead succeeds on the shorter number, so for "%lf" these are stated
-// outright rather than compared.
-const std::vector<std::string> kIncompleteTexts = {"5e", "1e+", "5e+x", "1e", "0x1p", "0x1.8p", "0x.p1", "nan(",
-                                                   "nan(abc"};
+// Texts that are only the beginning of a longer number ("5e" of "5e3"): the C library's "%lf"
+// reads the whole number within most of them.
+const std::vector<std::string> kIncompleteTexts = {"5e", "1e+", "5e+x", "1e", "1E-x", "0x1p", "0x1.8p", "0x1p-",
+                                                   "0x.", "0x.p1", "0x,", "nan(", "nan(abc", "infi", "-infinit"};
 
-TEST(ScanDouble, AgreesWithScanfOnSuccessValueAndLength)
+TEST(ScanDouble, AgreesWithScanfOnSuccessAndValue)
 {
     for (const std::string& text : kGrammarTexts)
         ExpectScanDoubleAgreesWithScanf(text);
-}
-
-TEST(ScanDouble, FailsWhenTheLongestNumberTextIsIncomplete)
-{
-    for (const std::string& text : kIncompleteTexts) {
-        SCOPED_TRACE(text);
-        EXPECT_FALSE(ScanDouble(text).has_value());
-    }
+    for (const std::string& text : kIncompleteTexts)
+        ExpectScanDoubleAgreesWithScanf(text);
 }
 
 TEST(ScanDouble, ReadsNanWithItsParenthesizedCharacters)
@@ -250,7 +244,6 @@ TEST(ScanDouble, ReadsNanWithItsParenthesizedCharacters)
         const auto got = ScanDouble(text);
         ASSERT_TRUE(got.has_value());
         EXPECT_TRUE(std::isnan(got->value));
-        EXPECT_EQ(got->consumed, std::string_view(text).size());
     }
 }
 
