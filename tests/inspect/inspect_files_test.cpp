@@ -84,6 +84,49 @@ protected:
     std::string rawPath() const { return folder.path("line7.raw"); }
 };
 
+// The survey shipped in samples/: 8 epochs, 16 depth lines, 9 position lines, half a second apart
+// from 08:15:00.
+using SampleSurvey = TempFolderTest;
+
+TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary)
+{
+    for (const char* name : {"sample_pos.csv", "sample_dpt.csv"})
+        std::filesystem::copy_file(std::filesystem::path(OSTREL_SAMPLES_DIR) / name, folder.root() / name);
+    FakeDialog dialog;
+    dialog.posdataText = folder.path("sample_pos.csv");
+    dialog.dptdataText = folder.path("sample_dpt.csv");
+    dialog.outdataText = "sample";
+    ASSERT_EQ(ExportSinglePair(dialog).kind, ExportOutcome::Kind::Done) << dialog.status();
+
+    const SoundingInspectionResult sounding = InspectSoundingFile(folder.path("sample.bin"));
+    ASSERT_TRUE(sounding.ok()) << sounding.error;
+    const SoundingInspection& s = sounding.inspection;
+    EXPECT_EQ(s.records, 16);
+    EXPECT_EQ(s.epochs(), 8);
+    EXPECT_EQ(s.channelH, 8);
+    EXPECT_EQ(s.otherChannel, 8);
+    EXPECT_EQ(TimeOfDayText(*s.firstTime), "08:15:00.000");
+    EXPECT_EQ(TimeOfDayText(*s.lastTime), "08:15:03.500");
+    EXPECT_EQ(s.drafts, (Values{{15, 16}}));
+    EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
+
+    const RawInspectionResult raw = InspectRawSurveyFile(folder.path("sample.raw"));
+    ASSERT_TRUE(raw.ok()) << raw.error;
+    const RawInspection& r = raw.inspection;
+    EXPECT_EQ(r.lines, 13 + 1 + 3 * 9 + 1);
+    EXPECT_EQ(r.epochs, 9);
+    EXPECT_EQ(TimeOfDayText(*r.firstTime), "08:15:00.000");
+    EXPECT_EQ(TimeOfDayText(*r.lastTime), "08:15:04.000");
+    EXPECT_EQ(r.fixMarks, 2);
+    EXPECT_EQ(FailedChecks(RawChecks(r)), std::set<std::string>{});
+
+    const EpochAlignmentResult aligned = AlignEpochs(folder.path("sample.bin"), folder.path("sample.raw"));
+    ASSERT_TRUE(aligned.ok()) << aligned.error;
+    EXPECT_TRUE(aligned.alignment.countsAgree());
+    EXPECT_EQ(aligned.alignment.compared, 8);
+    EXPECT_EQ(FailedChecks(AlignmentChecks(aligned.alignment)), std::set<std::string>{});
+}
+
 TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks)
 {
     exportRun(6);
