@@ -22,9 +22,7 @@ constexpr int kScaleComma = 41;   // the scale follows the 41st comma
 
 // Everything one position line gives, read and checked before anything of its epoch is written.
 struct Epoch {
-    double seconds = 0;
-    std::string_view y, x, depth;
-    double difference = 0;
+    raw::EpochLines lines;
     std::int16_t scale = 0;
 };
 
@@ -71,20 +69,9 @@ LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
     std::optional<std::int16_t> scale = 0;
     if (withScale && !(scale = ScaleOf(fields))) return LineError::Scale;
 
-    epoch.seconds = time->seconds;
-    epoch.y = fields.field(1);
-    epoch.x = fields.field(2);
-    epoch.depth = fields.field(3);
-    epoch.difference = *second - *first;
+    epoch.lines = {time->seconds, fields.field(2), fields.field(1), fields.field(3), *second - *first};
     epoch.scale = *scale;
     return LineError::None;
-}
-
-void AppendEpochLines(std::string& out, const Epoch& epoch, std::int64_t index) {
-    if (index == 1) raw::AppendFixLine(out, epoch.seconds, 0);
-    raw::AppendPosLine(out, epoch.seconds, epoch.x, epoch.y);
-    raw::AppendEc2Line(out, epoch.seconds, epoch.depth);
-    raw::AppendDftLine(out, epoch.seconds, epoch.difference);
 }
 
 ConversionResult Fail(Dialog& dialog, std::string_view message) {
@@ -119,14 +106,14 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
             rawFile.write(lines);
             return Fail(dialog, MessageFor(error));
         }
-        AppendEpochLines(lines, epoch, index);
+        raw::AppendEpoch(lines, epoch.lines, index == 1);
         rawFile.write(lines);
         lines.clear();
         if (soundingPath) {
             PatchSoundingScale(soundingFile, 2 * index, epoch.scale);
             PatchSoundingScale(soundingFile, 2 * index + 1, epoch.scale);
         }
-        lastSeconds = epoch.seconds;
+        lastSeconds = epoch.lines.seconds;
         dialog.setStatus(DecimalText(index));
         ++index;
     }
@@ -134,7 +121,7 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
         rawFile.write(lines);
         return Fail(dialog, "Raw Input Data Error");
     }
-    raw::AppendFixLine(lines, lastSeconds, 1);
+    raw::AppendClosingMark(lines, lastSeconds);
     rawFile.write(lines);
     if (!rawFile.close()) return Fail(dialog, "Raw Output Data Error");
     if (!soundingFile.close()) return Fail(dialog, "Bin Output Data Error");

@@ -20,41 +20,48 @@ std::string_view HeaderBlock() {
            "EOH\r\n";
 }
 
-void AppendFixLine(std::string& out, double seconds, int code) {
+namespace {
+
+void AppendFixMark(std::string& out, std::string_view time, std::string_view code) {
     out += "FIX 099 ";
-    AppendFixed3(out, seconds);
+    out += time;
     out += ' ';
-    out += DecimalText(code);
+    out += code;
     out += " 0.000 0.000";
     out += kLineEnd;
 }
 
-void AppendPosLine(std::string& out, double seconds, std::string_view x, std::string_view y) {
-    out += "POS 0 ";
-    AppendFixed3(out, seconds);
+// "KEY 0 time", the start of every epoch line.
+void AppendLineStart(std::string& out, std::string_view key, std::string_view time) {
+    out += key;
+    out += " 0 ";
+    out += time;
+}
+
+}  // namespace
+
+void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
+    // Formatted once: every line of the epoch starts with it.
+    const Fixed3Text time(epoch.seconds);
+    if (secondEpoch) AppendFixMark(out, time, "0");
+    AppendLineStart(out, "POS", time);
     out += ' ';
-    out += x;
+    out += epoch.x;
     out += ' ';
-    out += y;
+    out += epoch.y;
+    out += kLineEnd;
+    AppendLineStart(out, "EC2", time);
+    out += ' ';
+    out += epoch.depth;
+    out += ' ';
+    out += epoch.depth;
+    out += kLineEnd;
+    AppendLineStart(out, "DFT", time);
+    out += ' ';
+    out += Fixed3Text(epoch.difference);
     out += kLineEnd;
 }
 
-void AppendEc2Line(std::string& out, double seconds, std::string_view depth) {
-    out += "EC2 0 ";
-    AppendFixed3(out, seconds);
-    out += ' ';
-    out += depth;
-    out += ' ';
-    out += depth;
-    out += kLineEnd;
-}
-
-void AppendDftLine(std::string& out, double seconds, double difference) {
-    out += "DFT 0 ";
-    AppendFixed3(out, seconds);
-    out += ' ';
-    AppendFixed3(out, difference);
-    out += kLineEnd;
-}
+void AppendClosingMark(std::string& out, double seconds) { AppendFixMark(out, Fixed3Text(seconds), "1"); }
 
 }  // namespace ostrel::raw

@@ -14,11 +14,17 @@ constexpr std::string_view kLineEnd = "\r\n";
 // The header block, every line ended.
 std::string_view HeaderBlock();
 
-// Each appends one whole line, line end included.
-// code 0 marks the second epoch, code 1 the end of the run.
-void AppendFixLine(std::string& out, double seconds, int code);
-void AppendPosLine(std::string& out, double seconds, std::string_view x, std::string_view y);
-void AppendEc2Line(std::string& out, double seconds, std::string_view depth);
-void AppendDftLine(std::string& out, double seconds, double difference);
+// What the lines of one epoch carry: its time of day in seconds, X, Y and the first depth as the
+// position file holds them, and the difference of the two depths.
+struct EpochLines {
+    double seconds = 0;
+    std::string_view x, y, depth;
+    double difference = 0;
+};
+
+// The epoch's POS, EC2 and DFT lines, after a FIX mark with code 0 when it is the second epoch.
+void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch);
+// The FIX mark with code 1 that ends the file, at the last epoch's time.
+void AppendClosingMark(std::string& out, double seconds);
 
 }  // namespace ostrel::raw

@@ -1,19 +1,14 @@
 #include "text/comma_fields.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace ostrel {
 
 CommaFields::CommaFields(std::string_view line, int commasWanted) : line_(line) {
     const int wanted = std::min(commasWanted, kMaxCommas);
-    std::size_t from = 0;
-    while (found_ < wanted) {
-        const void* comma = std::memchr(line.data() + from, ',', line.size() - from);
-        if (!comma) break;
-        const std::size_t at = static_cast<const char*>(comma) - line.data();
-        positions_[found_++] = at;
-        from = at + 1;
+    // Fields are short (often a single digit), so a plain scan beats a library call per comma.
+    for (std::size_t at = 0; at < line.size() && found_ < wanted; ++at) {
+        if (line[at] == ',') positions_[found_++] = at;
     }
 }
 

@@ -4,11 +4,9 @@
 
 namespace ostrel {
 
-void AppendFixed3(std::string& out, double v) {
-    // The longest fixed text of a double (about 310 digits before the point) fits.
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
-    out.append(text, result.ptr);
+Fixed3Text::Fixed3Text(double v) {
+    const auto result = std::to_chars(text_, text_ + sizeof text_, v, std::chars_format::fixed, 3);
+    length_ = static_cast<std::size_t>(result.ptr - text_);
 }
 
 DecimalText::DecimalText(std::int64_t value) {

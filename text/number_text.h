@@ -6,9 +6,19 @@
 
 namespace ostrel {
 
-// Appends v in fixed-point notation with exactly 3 decimals, rounded to nearest, never an
-// exponent: 37805.250, 0.150, -2.000.
-void AppendFixed3(std::string& out, double v);
+// v in fixed-point notation with exactly 3 decimals, rounded to nearest, never an exponent:
+// 37805.250, 0.150, -2.000.
+class Fixed3Text {
+public:
+    explicit Fixed3Text(double v);
+    std::string_view view() const { return {text_, length_}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    // The longest fixed text of a double (about 310 digits before the point) fits.
+    char text_[400];
+    std::size_t length_;
+};
 
 // Decimal text of an integer, without leading zeros, for the status line and file names.
 class DecimalText {

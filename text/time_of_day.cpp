@@ -1,9 +1,9 @@
 #include "text/time_of_day.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
 #include "text/numbers.h"
 
@@ -25,37 +25,37 @@ constexpr long long kLargestUseful = 10'000'000'000'000'000LL;
 std::optional<Thousandths> DecimalThousandths(std::string_view literal) {
     const bool negative = literal.front() == '-';
     if (literal.front() == '+' || literal.front() == '-') literal.remove_prefix(1);
-    std::string digits;
-    long long pointAt = -1;
-    std::size_t i = 0;
-    for (; i < literal.size(); ++i) {
-        const char c = literal[i];
-        if (c == '.') pointAt = static_cast<long long>(digits.size());
-        else if (c >= '0' && c <= '9') digits += c;
-        else break;
+    std::size_t mantissaEnd = 0;
+    std::size_t point = std::string_view::npos;
+    for (; mantissaEnd < literal.size(); ++mantissaEnd) {
+        const char c = literal[mantissaEnd];
+        if (c == '.') point = mantissaEnd;
+        else if (c == 'e' || c == 'E') break;
     }
-    if (pointAt < 0) pointAt = static_cast<long long>(digits.size());
+    const std::string_view mantissa = literal.substr(0, mantissaEnd);
+    if (point == std::string_view::npos) point = mantissaEnd;
     long long exponent = 0;
-    if (i < literal.size()) {  // an exponent: 'e', optional sign, digits
-        std::string_view rest = literal.substr(i + 1);
+    if (mantissa.size() < literal.size()) {  // 'e', optional sign, digits
+        std::string_view rest = literal.substr(mantissa.size() + 1);
         const bool negativeExponent = rest.front() == '-';
         if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
         for (const char c : rest) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000LL);
         if (negativeExponent) exponent = -exponent;
     }
-    // The decimal point of value * 1000 stands after `split` digits.
-    const long long split = pointAt + exponent + 3;
+    // The decimal point of value * 1000 stands after `split` digits of the mantissa.
+    const long long split = static_cast<long long>(point) + exponent + 3;
     Thousandths result;
-    for (long long d = 0; d < static_cast<long long>(digits.size()); ++d) {
-        const int digit = digits[static_cast<std::size_t>(d)] - '0';
-        if (d < split) {
+    long long digit = 0;    // index among the mantissa's digits
+    for (const char c : mantissa) {
+        if (c == '.') continue;
+        if (digit++ < split) {
             if (result.whole > kLargestUseful) return std::nullopt;
-            result.whole = result.whole * 10 + digit;
-        } else if (digit != 0) {
+            result.whole = result.whole * 10 + (c - '0');
+        } else if (c != '0') {
             result.fractionSign = 1;
         }
     }
-    for (long long d = static_cast<long long>(digits.size()); d < split; ++d) {
+    for (; digit < split; ++digit) {
         if (result.whole > kLargestUseful) return std::nullopt;
         result.whole *= 10;
     }

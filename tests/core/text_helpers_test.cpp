@@ -399,15 +399,13 @@ TEST(ReadIntegerSetting, RejectsValuesOutsideSigned16BitsInsteadOfWrapping)
 // ---------------------------------------------------------------------------------------------
 // Number text
 
-TEST(AppendFixed3, FormatsAsPrintfWithThreeDecimals)
+TEST(Fixed3Text, FormatsAsPrintfWithThreeDecimals)
 {
     for (const double v : {37805.25, 0.15, 12.49 - 12.34, -2.0, 0.0, 0.0005, 2.0005, 1.0005, 123456.7895, -0.5,
                            -1e-10, 1e22, 3723.5, 86399.9999, -37805.2505}) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%.3f", v);
-        std::string got = "x";
-        AppendFixed3(got, v);
-        EXPECT_EQ(got, std::string("x") + expected) << "value " << v;
+        EXPECT_EQ(Fixed3Text(v).view(), expected) << "value " << v;
     }
 }
 

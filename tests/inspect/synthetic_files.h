@@ -45,14 +45,9 @@ inline std::int16_t Silence(int) { return 0; }
 inline std::string RawSurveyFile(const std::vector<double>& times)
 {
     std::string file(raw::HeaderBlock());
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        if (i == 1)
-            raw::AppendFixLine(file, times[i], 0);
-        raw::AppendPosLine(file, times[i], "512345.67", "5432109.87");
-        raw::AppendEc2Line(file, times[i], "12.34");
-        raw::AppendDftLine(file, times[i], 0.15);
-    }
-    raw::AppendFixLine(file, times.empty() ? 0.0 : times.back(), 1);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        raw::AppendEpoch(file, {times[i], "512345.67", "5432109.87", "12.34", 0.15}, i == 1);
+    raw::AppendClosingMark(file, times.empty() ? 0.0 : times.back());
     return file;
 }
 
