@@ -51,14 +51,14 @@ bool FormRecord(std::string_view line, sounding::Header& header, std::string& re
 
     sounding::SetChannel(header, afterThird[0]);
     sounding::SetTimeOfDay(header, time->milliseconds);
-    record.assign(header.begin(), header.end());
+    record.assign(reinterpret_cast<const char*>(header.data()), header.size());
     record.resize(sounding::kRecordSize);
-    auto* samples = reinterpret_cast<unsigned char*>(record.data() + sounding::kSamplesOffset);
     const char* characters = afterThird.data() + kSamplesAfterThirdComma - 1;
+    sounding::Samples samples;
     for (std::size_t k = 0; k < sounding::kSampleCount; ++k) {
-        const auto code = static_cast<std::int16_t>(static_cast<signed char>(characters[k]) - 48);
-        sounding::StoreInt16(samples + 2 * k, code);
+        samples[k] = static_cast<std::int16_t>(static_cast<signed char>(characters[k]) - 48);
     }
+    sounding::StoreSamples(reinterpret_cast<unsigned char*>(record.data() + sounding::kSamplesOffset), samples);
     return true;
 }
 

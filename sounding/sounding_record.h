@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ostrel {
 
@@ -38,6 +40,7 @@ constexpr std::size_t kSamplesOffset = 35;
 constexpr char kMarker = 'M';
 
 using Header = std::array<unsigned char, kHeaderSize>;
+using Samples = std::array<std::int16_t, kSampleCount>;
 
 inline void StoreInt16(unsigned char* at, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -48,6 +51,15 @@ inline void StoreInt16(unsigned char* at, std::int16_t value) {
 inline void StoreInt32(unsigned char* at, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
+}
+
+// The 250 samples of a record, little-endian: one block copy where the host is little-endian too.
+inline void StoreSamples(unsigned char* at, const Samples& samples) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, samples.data(), sizeof samples);
+    } else {
+        for (std::size_t k = 0; k < kSampleCount; ++k) StoreInt16(at + 2 * k, samples[k]);
+    }
 }
 
 inline std::int16_t LoadInt16(const unsigned char* at) {
