@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "export/dialog.h"
 
 namespace ostrel {
 
@@ -23,5 +26,11 @@ struct ConversionResult {
     static ConversionResult Failed() { return {Outcome::Failed, 0, {}}; }
     static ConversionResult Invalid(std::string message) { return {Outcome::InvalidSetting, 0, std::move(message)}; }
 };
+
+// A conversion's failure: its one message on the status line.
+inline ConversionResult ReportFailure(Dialog& dialog, std::string_view message) {
+    dialog.setStatus(message);
+    return ConversionResult::Failed();
+}
 
 }  // namespace ostrel

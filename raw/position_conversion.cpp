@@ -66,17 +66,12 @@ LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
     const auto first = DepthOf(fields.afterComma(2));
     const auto second = DepthOf(fields.afterComma(3));
     if (!first || !second || !std::isfinite(*second - *first)) return LineError::Depth;
-    std::optional<std::int16_t> scale = 0;
-    if (withScale && !(scale = ScaleOf(fields))) return LineError::Scale;
+    const std::optional<std::int16_t> scale = withScale ? ScaleOf(fields) : std::optional<std::int16_t>(0);
+    if (!scale) return LineError::Scale;
 
     epoch.lines = {time->seconds, fields.field(2), fields.field(1), fields.field(3), *second - *first};
     epoch.scale = *scale;
     return LineError::None;
-}
-
-ConversionResult Fail(Dialog& dialog, std::string_view message) {
-    dialog.setStatus(message);
-    return ConversionResult::Failed();
 }
 
 }  // namespace
@@ -84,14 +79,14 @@ ConversionResult Fail(Dialog& dialog, std::string_view message) {
 ConversionResult ConvertPositionData(Dialog& dialog, const std::string& positionPath, const std::string& rawPath,
                                      const std::optional<std::string>& soundingPath, const RunInputs& inputs) {
     LineReader positionFile(positionPath);
-    if (!positionFile.isOpen()) return Fail(dialog, "Raw Input Data Error");
+    if (!positionFile.isOpen()) return ReportFailure(dialog, "Raw Input Data Error");
     SoundingPatchStream soundingFile;
-    if (soundingPath && !soundingFile.open(*soundingPath)) return Fail(dialog, "Bin Output Data Error");
+    if (soundingPath && !soundingFile.open(*soundingPath)) return ReportFailure(dialog, "Bin Output Data Error");
     RunInputs ownInput;
     ownInput.add(positionPath);
     OutputFile rawFile;
     if (inputs.contains(rawPath) || ownInput.contains(rawPath) || !rawFile.create(rawPath)) {
-        return Fail(dialog, "Raw Output Data Error");
+        return ReportFailure(dialog, "Raw Output Data Error");
     }
 
     std::string lines(raw::HeaderBlock());
@@ -104,7 +99,7 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
         const LineError error = ReadEpoch(line, soundingPath.has_value(), epoch);
         if (error != LineError::None) {
             rawFile.write(lines);
-            return Fail(dialog, MessageFor(error));
+            return ReportFailure(dialog, MessageFor(error));
         }
         raw::AppendEpoch(lines, epoch.lines, index == 1);
         rawFile.write(lines);
@@ -119,12 +114,12 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
     }
     if (positionFile.failed()) {
         rawFile.write(lines);
-        return Fail(dialog, "Raw Input Data Error");
+        return ReportFailure(dialog, "Raw Input Data Error");
     }
     raw::AppendClosingMark(lines, lastSeconds);
     rawFile.write(lines);
-    if (!rawFile.close()) return Fail(dialog, "Raw Output Data Error");
-    if (!soundingFile.close()) return Fail(dialog, "Bin Output Data Error");
+    if (!rawFile.close()) return ReportFailure(dialog, "Raw Output Data Error");
+    if (!soundingFile.close()) return ReportFailure(dialog, "Bin Output Data Error");
     return ConversionResult::Converted(static_cast<std::int32_t>(index - 1));
 }
 

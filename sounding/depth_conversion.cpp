@@ -71,16 +71,12 @@ ConversionResult ConvertDepthData(Dialog& dialog, const std::string& depthPath, 
     if (!header) return ConversionResult::Invalid(settingError);
 
     LineReader depthFile(depthPath);
-    if (!depthFile.isOpen()) {
-        dialog.setStatus("Bin Input Data Error");
-        return ConversionResult::Failed();
-    }
+    if (!depthFile.isOpen()) return ReportFailure(dialog, "Bin Input Data Error");
     RunInputs ownInput;
     ownInput.add(depthPath);
     OutputFile soundingFile;
     if (inputs.contains(soundingPath) || ownInput.contains(soundingPath) || !soundingFile.create(soundingPath)) {
-        dialog.setStatus("Bin Output Data Error");
-        return ConversionResult::Failed();
+        return ReportFailure(dialog, "Bin Output Data Error");
     }
 
     std::int64_t records = 0;
@@ -88,28 +84,15 @@ ConversionResult ConvertDepthData(Dialog& dialog, const std::string& depthPath, 
     std::string_view line;
     depthFile.skip(kHeaderLines);
     while (!soundingFile.failed() && depthFile.next(line)) {
-        if (!FormRecord(line, *header, record)) {
-            soundingFile.close();
-            dialog.setStatus("Bin Read Error");
-            return ConversionResult::Failed();
-        }
+        if (!FormRecord(line, *header, record)) return ReportFailure(dialog, "Bin Read Error");
         soundingFile.write(record);
         dialog.setStatus(DecimalText(records));
         ++records;
     }
     const bool readFailed = depthFile.failed();
-    if (!soundingFile.close()) {
-        dialog.setStatus("Bin Output Data Error");
-        return ConversionResult::Failed();
-    }
-    if (readFailed) {
-        dialog.setStatus("Bin Input Data Error");
-        return ConversionResult::Failed();
-    }
-    if (records < 2) {
-        dialog.setStatus("Bin No Data Error");
-        return ConversionResult::Failed();
-    }
+    if (!soundingFile.close()) return ReportFailure(dialog, "Bin Output Data Error");
+    if (readFailed) return ReportFailure(dialog, "Bin Input Data Error");
+    if (records < 2) return ReportFailure(dialog, "Bin No Data Error");
     return ConversionResult::Converted(static_cast<std::int32_t>(records / 2));
 }
 
