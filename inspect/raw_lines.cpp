@@ -8,11 +8,12 @@ namespace ostrel::inspect {
 
 namespace {
 
-constexpr std::string_view kFixStart = "FIX 099 ";
-constexpr std::string_view kFixEnd = " 0.000 0.000";
-constexpr std::string_view kPosStart = "POS 0 ";
-constexpr std::string_view kEc2Start = "EC2 0 ";
-constexpr std::string_view kDftStart = "DFT 0 ";
+using raw::kDftStart;
+using raw::kEc2Start;
+using raw::kFixEnd;
+using raw::kFixStart;
+using raw::kPosStart;
+
 // More digits than this before the point cannot be a time of day in milliseconds.
 constexpr std::size_t kMaxWholeDigits = 12;
 

@@ -23,18 +23,16 @@ std::string_view HeaderBlock() {
 namespace {
 
 void AppendFixMark(std::string& out, std::string_view time, std::string_view code) {
-    out += "FIX 099 ";
+    out += kFixStart;
     out += time;
     out += ' ';
     out += code;
-    out += " 0.000 0.000";
+    out += kFixEnd;
     out += kLineEnd;
 }
 
-// "KEY 0 time", the start of every epoch line.
-void AppendLineStart(std::string& out, std::string_view key, std::string_view time) {
-    out += key;
-    out += " 0 ";
+void AppendLineStart(std::string& out, std::string_view start, std::string_view time) {
+    out += start;
     out += time;
 }
 
@@ -44,19 +42,19 @@ void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
     // Formatted once: every line of the epoch starts with it.
     const Fixed3Text time(epoch.seconds);
     if (secondEpoch) AppendFixMark(out, time, "0");
-    AppendLineStart(out, "POS", time);
+    AppendLineStart(out, kPosStart, time);
     out += ' ';
     out += epoch.x;
     out += ' ';
     out += epoch.y;
     out += kLineEnd;
-    AppendLineStart(out, "EC2", time);
+    AppendLineStart(out, kEc2Start, time);
     out += ' ';
     out += epoch.depth;
     out += ' ';
     out += epoch.depth;
     out += kLineEnd;
-    AppendLineStart(out, "DFT", time);
+    AppendLineStart(out, kDftStart, time);
     out += ' ';
     out += Fixed3Text(epoch.difference);
     out += kLineEnd;

@@ -11,6 +11,13 @@ namespace ostrel::raw {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// How each kind of line starts (the time of day follows) and how a FIX mark ends (after its code).
+constexpr std::string_view kFixStart = "FIX 099 ";
+constexpr std::string_view kFixEnd = " 0.000 0.000";
+constexpr std::string_view kPosStart = "POS 0 ";
+constexpr std::string_view kEc2Start = "EC2 0 ";
+constexpr std::string_view kDftStart = "DFT 0 ";
+
 // The header block, every line ended.
 std::string_view HeaderBlock();
 
