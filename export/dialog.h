@@ -27,6 +27,9 @@ public:
     virtual void setStatus(std::string_view text) = 0;
     // A modal box with a single OK button; returns when it is dismissed.
     virtual void showMessage(std::string_view caption, std::string_view text) = 0;
+    // The user asked to stop the export: the conversions end at the next line and the files of
+    // the unfinished pair are not put in place. Asked once per line, so it must be cheap.
+    virtual bool stopRequested() const { return false; }
 
     std::int32_t pos_cnt = 0;
     std::int32_t snd_cnt = 0;

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "export/catalog.h"
 #include "files/output_file.h"
 #include "files/paths.h"
-#include "files/run_inputs.h"
+#include "files/run_files.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
-#include "text/line_reader.h"
 #include "text/number_text.h"
 
 namespace ostrel {
@@ -25,24 +25,61 @@ PairPaths OutputsFor(std::string position, std::string depth, const std::string&
     return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
 }
 
-enum class PairOutcome { Converted, DepthFailed, PositionFailed, InvalidSetting };
+enum class PairOutcome { Converted, DepthFailed, PositionFailed, InvalidSetting, Stopped };
+
+// A pair's two output files. Both are put in place when the pair is finished, also when one of
+// its conversions failed (they hold what was written before the failure); a pair that was stopped
+// puts neither in place.
+struct PairOutputs {
+    OutputFile sounding;
+    OutputFile raw;
+};
+
+// Puts the pair's files in place once both conversions have run. A file that cannot be put in
+// place fails its conversion, and the raw survey file of a failed depth conversion is dropped.
+PairOutcome FinishPair(Dialog& dialog, PairOutputs& outputs, bool positionConverted) {
+    if (!outputs.sounding.commit()) {
+        dialog.setStatus("Bin Output Data Error");
+        dialog.snd_cnt = 0;
+        dialog.pos_cnt = 0;
+        return PairOutcome::DepthFailed;
+    }
+    const bool rawPlaced = outputs.raw.commit();
+    if (!positionConverted) return PairOutcome::PositionFailed;
+    if (!rawPlaced) {
+        dialog.setStatus("Raw Output Data Error");
+        dialog.pos_cnt = 0;
+        return PairOutcome::PositionFailed;
+    }
+    return PairOutcome::Converted;
+}
 
 // The depth conversion, then (if it converted) the position conversion, with their counts stored in
 // the dialog. The scales go into the sounding file only when they come from the position file.
-PairOutcome ConvertPair(Dialog& dialog, const PairPaths& paths, const RunInputs& inputs, std::string& settingError) {
+PairOutcome ConvertPair(Dialog& dialog, const PairPaths& paths, RunFiles& files, std::string& settingError) {
     dialog.snd_cnt = 0;
     dialog.pos_cnt = 0;
-    const ConversionResult depth = ConvertDepthData(dialog, paths.depth, paths.sounding, inputs);
+    files.addOutput(paths.sounding);
+    files.addOutput(paths.raw);
+    PairOutputs outputs;
+    const ConversionResult depth = ConvertDepthData(dialog, paths.depth, paths.sounding, files, outputs.sounding);
     if (depth.outcome == ConversionResult::Outcome::InvalidSetting) {
         settingError = depth.settingError;
         return PairOutcome::InvalidSetting;
     }
+    if (dialog.stopRequested()) return PairOutcome::Stopped;
     dialog.snd_cnt = depth.storedCount();
-    if (!depth.converted()) return PairOutcome::DepthFailed;
-    const std::optional<std::string> scalesInto = dialog.cb() ? std::optional(paths.sounding) : std::nullopt;
-    const ConversionResult position = ConvertPositionData(dialog, paths.position, paths.raw, scalesInto, inputs);
+    if (!depth.converted()) {
+        outputs.sounding.commit();
+        return PairOutcome::DepthFailed;
+    }
+    const std::optional<std::string> scalesInto =
+        dialog.cb() ? std::optional(outputs.sounding.writtenPath()) : std::nullopt;
+    const ConversionResult position =
+        ConvertPositionData(dialog, paths.position, paths.raw, scalesInto, files, outputs.raw);
+    if (dialog.stopRequested()) return PairOutcome::Stopped;
     dialog.pos_cnt = position.storedCount();
-    return position.converted() ? PairOutcome::Converted : PairOutcome::PositionFailed;
+    return FinishPair(dialog, outputs, position.converted());
 }
 
 // The two conversions of a pair found a different number of epochs.
@@ -59,20 +96,25 @@ ExportOutcome Failed(Dialog& dialog, std::string_view message) {
     return {ExportOutcome::Kind::Failed, {}};
 }
 
+ExportOutcome Stopped(Dialog& dialog) {
+    dialog.setStatus("Export Stopped");
+    return {ExportOutcome::Kind::Stopped, {}};
+}
+
 // Every file a catalog run reads: both catalogs and the files of every pair they list.
-RunInputs CatalogRunInputs(const std::string& positionCatalog, const std::string& depthCatalog,
-                           const std::string& folder) {
-    RunInputs inputs;
-    inputs.add(positionCatalog);
-    inputs.add(depthCatalog);
-    LineReader positions(positionCatalog);
-    LineReader depths(depthCatalog);
+RunFiles CatalogRunFiles(const std::string& positionCatalogPath, const std::string& depthCatalogPath,
+                         const std::string& folder, Catalog& positions, Catalog& depths) {
+    RunFiles files;
+    files.addInput(positionCatalogPath);
+    files.addInput(depthCatalogPath);
     std::string_view position, depth;
     while (positions.next(position) && depths.next(depth)) {
-        inputs.add(JoinPath(folder, position));
-        inputs.add(JoinPath(folder, depth));
+        files.addInput(JoinPath(folder, position));
+        files.addInput(JoinPath(folder, depth));
     }
-    return inputs;
+    positions.rewind();
+    depths.rewind();
+    return files;
 }
 
 }  // namespace
@@ -93,13 +135,14 @@ ExportOutcome ExportSinglePair(Dialog& dialog) {
     const std::string position = dialog.posdata();
     const PairPaths paths =
         OutputsFor(position, dialog.dptdata(), JoinPath(DirectoryPart(position), dialog.outdata()));
-    RunInputs inputs;
-    inputs.add(paths.position);
-    inputs.add(paths.depth);
+    RunFiles files;
+    files.addInput(paths.position);
+    files.addInput(paths.depth);
 
     std::string settingError;
-    const PairOutcome outcome = ConvertPair(dialog, paths, inputs, settingError);
+    const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
     if (outcome == PairOutcome::InvalidSetting) return {ExportOutcome::Kind::InvalidSetting, settingError};
+    if (outcome == PairOutcome::Stopped) return Stopped(dialog);
     if (outcome == PairOutcome::Converted) dialog.setStatus("Done");
     WarnOnCountMismatch(dialog);
     return {outcome == PairOutcome::Converted ? ExportOutcome::Kind::Done : ExportOutcome::Kind::Failed, {}};
@@ -108,18 +151,20 @@ ExportOutcome ExportSinglePair(Dialog& dialog) {
 ExportOutcome ExportCatalogs(Dialog& dialog) {
     const std::string positionCatalogPath = dialog.posdata();
     const std::string depthCatalogPath = dialog.dptdata();
-    LineReader positionCatalog(positionCatalogPath);
-    if (!positionCatalog.isOpen()) return Failed(dialog, "Input Position Log Error");
-    LineReader depthCatalog(depthCatalogPath);
-    if (!depthCatalog.isOpen()) return Failed(dialog, "Input Depth Log Error");
+    Catalog positions;
+    if (!positions.read(positionCatalogPath)) return Failed(dialog, "Input Position Log Error");
+    Catalog depths;
+    if (!depths.read(depthCatalogPath)) return Failed(dialog, "Input Depth Log Error");
 
     // Names in both catalogs are relative to the position catalog's folder.
     const std::string folder = DirectoryPart(positionCatalogPath);
     const std::string outdata = dialog.outdata();
-    const RunInputs inputs = CatalogRunInputs(positionCatalogPath, depthCatalogPath, folder);
+    RunFiles files = CatalogRunFiles(positionCatalogPath, depthCatalogPath, folder, positions, depths);
     const std::string exportListPath = JoinPath(folder, outdata + ".log");
+    files.addOutput(exportListPath);
+    // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
-    if (inputs.contains(exportListPath) || !exportList.create(exportListPath)) {
+    if (!files.mayWrite(exportListPath) || !exportList.create(exportListPath)) {
         return Failed(dialog, "Output Log Error");
     }
 
@@ -127,25 +172,33 @@ ExportOutcome ExportCatalogs(Dialog& dialog) {
     for (std::int64_t pair = 1;; ++pair) {
         dialog.pos_cnt = 0;
         dialog.snd_cnt = 0;
-        if (!positionCatalog.next(position) || !depthCatalog.next(depth)) break;
+        if (dialog.stopRequested()) {
+            exportList.commit();
+            return Stopped(dialog);
+        }
+        if (!positions.next(position) || !depths.next(depth)) break;
         const std::string number(DecimalText(pair).view());
         const PairPaths paths =
             OutputsFor(JoinPath(folder, position), JoinPath(folder, depth), JoinPath(folder, outdata + number));
         std::string settingError;
-        switch (ConvertPair(dialog, paths, inputs, settingError)) {
+        const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
+        if (outcome != PairOutcome::Converted) exportList.commit();
+        switch (outcome) {
             case PairOutcome::InvalidSetting: return {ExportOutcome::Kind::InvalidSetting, settingError};
             case PairOutcome::DepthFailed: return Failed(dialog, "Create Bin File Error " + paths.depth);
             case PairOutcome::PositionFailed: return Failed(dialog, "Create Raw File Error " + paths.position);
+            case PairOutcome::Stopped: return Stopped(dialog);
             case PairOutcome::Converted: break;
         }
         dialog.setStatus(number);
         exportList.write(NamePart(paths.raw) + "\r\n");
-        if (exportList.failed()) return Failed(dialog, "Output Log Error");
+        if (exportList.failed()) {
+            exportList.commit();
+            return Failed(dialog, "Output Log Error");
+        }
         WarnOnCountMismatch(dialog);
     }
-    if (positionCatalog.failed()) return Failed(dialog, "Input Position Log Error");
-    if (depthCatalog.failed()) return Failed(dialog, "Input Depth Log Error");
-    if (!exportList.close()) return Failed(dialog, "Output Log Error");
+    if (!exportList.commit()) return Failed(dialog, "Output Log Error");
     dialog.setStatus("Done");
     return {ExportOutcome::Kind::Done, {}};
 }

@@ -7,9 +7,11 @@
 namespace ostrel {
 
 // How an Export ended. "Done" is on the status line exactly when done; a failure left its
-// message there; an invalid setting left the status line alone and carries the error box text.
+// message there; an invalid setting left the status line alone and carries the error box text;
+// a stop the user asked for left "Export Stopped" there, with the files of the unfinished pair
+// not put in place.
 struct ExportOutcome {
-    enum class Kind { Done, Failed, InvalidSetting };
+    enum class Kind { Done, Failed, InvalidSetting, Stopped };
 
     Kind kind = Kind::Failed;
     std::string settingError;

@@ -1,22 +1,75 @@
 #include "files/output_file.h"
 
-#include <cstring>
+#include <cstdio>
+#include <random>
 
+#include "files/file_system.h"
 #include "files/open_file.h"
+#include "files/paths.h"
 
 namespace ostrel {
 
 namespace {
+
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
+// Enough of the final name to tell what a leftover file was meant to become.
+constexpr std::size_t kNameKept = 64;
+constexpr int kCreateAttempts = 16;
+
+// The first bytes of a UTF-8 name, not cutting a letter in two.
+std::string_view NameStart(std::string_view name) {
+    if (name.size() <= kNameKept) return name;
+    std::size_t end = kNameKept;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
 }
 
-OutputFile::~OutputFile() { close(); }
+}  // namespace
+
+std::string TemporaryNameFor(std::string_view name, unsigned random) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", random);
+    return "." + std::string(NameStart(name)) + "." + digits + std::string(kTemporaryEnd);
+}
+
+bool IsTemporaryName(std::string_view name) {
+    return name.starts_with('.') && name.ends_with(kTemporaryEnd);
+}
+
+OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::create(const std::string& path) {
-    close();
+    discard();
     failed_ = false;
-    file_ = OpenFile(path, "wb");
-    if (!file_) return false;
+    if (path.find('\0') != std::string::npos) return false;
+    finalPath_ = FollowLinks(path);
+    switch (KindOfFile(finalPath_)) {
+        case FileKind::Folder: return false;
+        case FileKind::Special:
+            // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
+            file_ = OpenFile(finalPath_, "wb");
+            writtenDirectly_ = true;
+            break;
+        case FileKind::Missing:
+        case FileKind::Regular: {
+            std::random_device random;
+            const std::string folder = DirectoryPart(finalPath_);
+            const std::string name = NamePart(finalPath_);
+            for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
+                writtenPath_ = JoinPath(folder, TemporaryNameFor(name, random()));
+                file_ = CreateNewFile(writtenPath_);
+            }
+            if (file_) CopyAccessRights(finalPath_, file_);
+            writtenDirectly_ = false;
+            break;
+        }
+    }
+    if (!file_) {
+        writtenPath_.clear();
+        return false;
+    }
+    if (writtenDirectly_) writtenPath_ = finalPath_;
     buffer_.reserve(kBufferSize);
     return true;
 }
@@ -45,6 +98,22 @@ bool OutputFile::close() {
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
+}
+
+bool OutputFile::commit() {
+    if (!pending()) return false;
+    close();
+    const bool placed = writtenDirectly_ || ReplaceFile(writtenPath_, finalPath_);
+    if (!placed) RemoveFile(writtenPath_);
+    writtenPath_.clear();
+    return placed && !failed_;
+}
+
+void OutputFile::discard() {
+    if (!pending()) return;
+    close();
+    if (!writtenDirectly_) RemoveFile(writtenPath_);
+    writtenPath_.clear();
 }
 
 }  // namespace ostrel

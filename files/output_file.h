@@ -7,29 +7,56 @@
 
 namespace ostrel {
 
-// A file created (or truncated) and written through a buffer. The first write error is kept,
-// so a full disk is never silent; every byte written before a return is on disk after close().
+// An output file written beside its final name and put in place only when it is finished, so a
+// run that is stopped, killed or cut off by a power failure leaves the previous file as it was,
+// and two runs into one file never mix their bytes. Writes go through a buffer; the first write
+// error is kept, so a full disk is never silent.
+//
+// The bytes go to a new temporary file in the final file's folder, named
+// ".<name>.<random>.ostrelconv-partial" so that a leftover one is recognised; commit() renames it
+// over the final name. A final name that is a symbolic link is replaced at the file it points to,
+// and the link stays. A final name that is a device or a pipe is written directly.
 class OutputFile {
 public:
     OutputFile() = default;
-    ~OutputFile();
+    ~OutputFile();    // discards what was not committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates or truncates path for writing in binary mode; false when it cannot.
+    // Starts the file that will replace path; false when it cannot be created.
     bool create(const std::string& path);
     void write(std::string_view bytes);
-    // Flushes and closes; false when any write, the flush or the close failed.
-    bool close();
     // A write has failed so far (some errors show only at close()).
     bool failed() const { return failed_; }
+    // Flushes and closes the file; it is not yet in place. False when any write, the flush or the
+    // close failed.
+    bool close();
+    // Where the bytes are: the temporary file until commit(), for reopening it meanwhile.
+    const std::string& writtenPath() const { return writtenPath_; }
+    // Closes the file and puts it in place of the final name; false when anything failed, the
+    // rename included. The file is put in place even after a write error: it holds what was
+    // written before it.
+    bool commit();
+    // Removes the unfinished file; the final name keeps what it had.
+    void discard();
+    // create() succeeded and neither commit() nor discard() has come since.
+    bool pending() const { return !writtenPath_.empty(); }
 
 private:
     void flushBuffer();
 
     std::FILE* file_ = nullptr;
+    std::string finalPath_;
+    std::string writtenPath_;
+    bool writtenDirectly_ = false;
     std::vector<char> buffer_;
     bool failed_ = false;
 };
+
+// The name of the temporary file that is to replace the file named name, for a random value.
+std::string TemporaryNameFor(std::string_view name, unsigned random);
+
+// A name that an unfinished output file of this program carries.
+bool IsTemporaryName(std::string_view name);
 
 }  // namespace ostrel

@@ -60,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     snapshot.add("run.csv");
 
     FuzzDialog dialog;
-    RunInputs inputs;
-    inputs.add(folder.path("run.csv"));
-    const ConversionResult result = ConvertDepthData(dialog, folder.path("run.csv"), folder.path("run.bin"), inputs);
+    RunFiles files;
+    files.addInput(folder.path("run.csv"));
+    OutputFile output;
+    const ConversionResult result =
+        ConvertDepthData(dialog, folder.path("run.csv"), folder.path("run.bin"), files, output);
+    output.commit();
 
     snapshot.requireUnchanged();
     const auto soundingFile = folder.read("run.bin");

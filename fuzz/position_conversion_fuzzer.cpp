@@ -179,12 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FuzzDialog dialog;
     dialog.scalesFromFile = options.scalesFromFile;
-    RunInputs inputs;
-    inputs.add(folder.path("run.csv"));
+    RunFiles files;
+    files.addInput(folder.path("run.csv"));
     const std::optional<std::string> soundingPath =
         options.scalesFromFile ? std::optional(folder.path("run.bin")) : std::nullopt;
+    OutputFile output;
     const ConversionResult result =
-        ConvertPositionData(dialog, folder.path("run.csv"), folder.path("run.raw"), soundingPath, inputs);
+        ConvertPositionData(dialog, folder.path("run.csv"), folder.path("run.raw"), soundingPath, files, output);
+    output.commit();
 
     snapshot.requireUnchanged();
     const auto inputLines = DataLines(positionFile, kHeaderLines);

@@ -77,15 +77,15 @@ LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
 }  // namespace
 
 ConversionResult ConvertPositionData(Dialog& dialog, const std::string& positionPath, const std::string& rawPath,
-                                     const std::optional<std::string>& soundingPath, const RunInputs& inputs) {
+                                     const std::optional<std::string>& soundingPath, const RunFiles& files,
+                                     OutputFile& rawFile) {
     LineReader positionFile(positionPath);
     if (!positionFile.isOpen()) return ReportFailure(dialog, "Raw Input Data Error");
     SoundingPatchStream soundingFile;
     if (soundingPath && !soundingFile.open(*soundingPath)) return ReportFailure(dialog, "Bin Output Data Error");
-    RunInputs ownInput;
-    ownInput.add(positionPath);
-    OutputFile rawFile;
-    if (inputs.contains(rawPath) || ownInput.contains(rawPath) || !rawFile.create(rawPath)) {
+    RunFiles ownInput;
+    ownInput.addInput(positionPath);
+    if (!files.mayWrite(rawPath) || ownInput.isInput(rawPath) || !rawFile.create(rawPath)) {
         return ReportFailure(dialog, "Raw Output Data Error");
     }
 
@@ -95,7 +95,7 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
     std::string_view line;
     Epoch epoch;
     positionFile.skip(kHeaderLines);
-    while (!rawFile.failed() && positionFile.next(line)) {
+    while (!rawFile.failed() && !dialog.stopRequested() && positionFile.next(line)) {
         const LineError error = ReadEpoch(line, soundingPath.has_value(), epoch);
         if (error != LineError::None) {
             rawFile.write(lines);
@@ -112,7 +112,8 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
         dialog.setStatus(DecimalText(index));
         ++index;
     }
-    if (positionFile.failed()) {
+    if (dialog.stopRequested()) return ConversionResult::Stopped();
+    if (positionFile.failed() || positionFile.lineTooLong()) {
         rawFile.write(lines);
         return ReportFailure(dialog, "Raw Input Data Error");
     }

@@ -65,17 +65,16 @@ bool FormRecord(std::string_view line, sounding::Header& header, std::string& re
 }  // namespace
 
 ConversionResult ConvertDepthData(Dialog& dialog, const std::string& depthPath, const std::string& soundingPath,
-                                  const RunInputs& inputs) {
+                                  const RunFiles& files, OutputFile& soundingFile) {
     std::string settingError;
     std::optional<sounding::Header> header = HeaderFromSettings(dialog, settingError);
     if (!header) return ConversionResult::Invalid(settingError);
 
     LineReader depthFile(depthPath);
     if (!depthFile.isOpen()) return ReportFailure(dialog, "Bin Input Data Error");
-    RunInputs ownInput;
-    ownInput.add(depthPath);
-    OutputFile soundingFile;
-    if (inputs.contains(soundingPath) || ownInput.contains(soundingPath) || !soundingFile.create(soundingPath)) {
+    RunFiles ownInput;
+    ownInput.addInput(depthPath);
+    if (!files.mayWrite(soundingPath) || ownInput.isInput(soundingPath) || !soundingFile.create(soundingPath)) {
         return ReportFailure(dialog, "Bin Output Data Error");
     }
 
@@ -83,15 +82,16 @@ ConversionResult ConvertDepthData(Dialog& dialog, const std::string& depthPath, 
     std::string record;
     std::string_view line;
     depthFile.skip(kHeaderLines);
-    while (!soundingFile.failed() && depthFile.next(line)) {
+    while (!soundingFile.failed() && !dialog.stopRequested() && depthFile.next(line)) {
         if (!FormRecord(line, *header, record)) return ReportFailure(dialog, "Bin Read Error");
         soundingFile.write(record);
         dialog.setStatus(DecimalText(records));
         ++records;
     }
-    const bool readFailed = depthFile.failed();
+    if (dialog.stopRequested()) return ConversionResult::Stopped();
     if (!soundingFile.close()) return ReportFailure(dialog, "Bin Output Data Error");
-    if (readFailed) return ReportFailure(dialog, "Bin Input Data Error");
+    if (depthFile.lineTooLong()) return ReportFailure(dialog, "Bin Read Error");
+    if (depthFile.failed()) return ReportFailure(dialog, "Bin Input Data Error");
     if (records < 2) return ReportFailure(dialog, "Bin No Data Error");
     return ConversionResult::Converted(static_cast<std::int32_t>(records / 2));
 }

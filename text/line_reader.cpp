@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/open_file.h"
@@ -7,11 +8,21 @@
 namespace ostrel {
 
 namespace {
+
 constexpr std::size_t kChunk = 1 << 16;
-}
+// The longest line with its CR LF.
+constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
+
+}  // namespace
 
 LineReader::LineReader(const std::string& path) : file_(OpenFile(path, "rb")) {
-    if (file_) buffer_.resize(kChunk);
+    if (!file_) return;
+    buffer_.resize(kChunk);
+    fill();
+    if (failed_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
 }
 
 LineReader::~LineReader() {
@@ -28,7 +39,7 @@ bool LineReader::fill() {
         begin_ = 0;
         end_ = rest;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kLargestBuffer));
     const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
     end_ += got;
     if (got == 0) {
@@ -39,25 +50,35 @@ bool LineReader::fill() {
     return true;
 }
 
+bool LineReader::take(std::string_view& line, std::size_t length, std::size_t consumed) {
+    if (length > kMaxLineLength) {
+        tooLong_ = true;
+        return false;
+    }
+    line = std::string_view(buffer_.data() + begin_, length);
+    begin_ += consumed;
+    return true;
+}
+
 bool LineReader::next(std::string_view& line) {
-    if (!file_) return false;
+    if (!file_ || tooLong_) return false;
     std::size_t searched = begin_;
     for (;;) {
         const char* start = buffer_.data() + begin_;
         const void* lf = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
         if (lf) {
-            std::size_t length = static_cast<const char*>(lf) - start;
-            begin_ += length + 1;
-            if (length > 0 && start[length - 1] == '\r') --length;
-            line = std::string_view(start, length);
-            return true;
+            const std::size_t withCr = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+            const bool cr = withCr > 0 && start[withCr - 1] == '\r';
+            return take(line, cr ? withCr - 1 : withCr, withCr + 1);
         }
         const std::size_t unread = end_ - begin_;
+        if (unread >= kLargestBuffer) {
+            tooLong_ = true;
+            return false;
+        }
         if (!fill()) {
             if (failed_ || unread == 0) return false;
-            line = std::string_view(buffer_.data() + begin_, unread);
-            begin_ = end_;
-            return true;
+            return take(line, unread, unread);
         }
         searched = begin_ + unread;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,24 +10,37 @@ namespace ostrel {
 
 // Reads a text file line by line. A line ends at a line feed; a carriage return directly before
 // the line feed is dropped, any other stays. A last line without a line feed is still a line, and
-// a file that ends with a line feed has no empty line after it. Lines may be of any length.
+// a file that ends with a line feed has no empty line after it.
+//
+// A line may hold up to kMaxLineLength bytes. A longer one ends the lines without being read into
+// memory, so that a file without line feeds (a device, a damaged or sparse file) costs no more
+// memory than a good one.
 class LineReader {
 public:
+    static constexpr std::size_t kMaxLineLength = 1 << 20;
+
+    // Opens the file and reads its first bytes, so that what cannot be read (a folder) is found
+    // before anything is written from it.
     explicit LineReader(const std::string& path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // The file was opened and its first bytes could be read (an empty file can).
     bool isOpen() const { return file_ != nullptr; }
-    // The next line, valid until the next call; false at the end of the file or on a read error.
+    // The next line, valid until the next call; false at the end of the file, on a read error and
+    // at a line that is too long.
     bool next(std::string_view& line);
     // Skips up to count lines; false when the file ended (or failed) first.
     bool skip(int count);
-    // A read error (an unreadable file, a folder) ended the lines early.
+    // A read error ended the lines early.
     bool failed() const { return failed_; }
+    // A line longer than kMaxLineLength ended the lines early.
+    bool lineTooLong() const { return tooLong_; }
 
 private:
     bool fill();
+    bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
@@ -34,6 +48,7 @@ private:
     std::size_t end_ = 0;
     bool atEof_ = false;
     bool failed_ = false;
+    bool tooLong_ = false;
 };
 
 }  // namespace ostrel

@@ -103,13 +103,23 @@ protected:
     ConversionResult convert(const std::string& depthFileText)
     {
         depthPath = folder.write("dep.csv", depthFileText);
-        return ConvertDepthData(dialog, depthPath, soundingPath, inputs);
+        return convertFile(depthPath);
+    }
+
+    // The conversion, with the sounding file put in place at once, as the Export command does
+    // when the pair is finished.
+    ConversionResult convertFile(const std::string& path)
+    {
+        OutputFile soundingFile;
+        const ConversionResult result = ConvertDepthData(dialog, path, soundingPath, inputs, soundingFile);
+        soundingFile.commit();
+        return result;
     }
 
     std::string sounding() const { return folder.read("line7.bin"); }
 
     FakeDialog dialog;
-    RunInputs inputs;
+    RunFiles inputs;
     std::string depthPath = folder.path("dep.csv");
     std::string soundingPath = folder.path("line7.bin");
 };
@@ -347,7 +357,7 @@ TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError)
 
 TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError)
 {
-    const ConversionResult result = ConvertDepthData(dialog, folder.path("missing.csv"), soundingPath, inputs);
+    const ConversionResult result = convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(dialog.status(), "Bin Input Data Error");
     EXPECT_FALSE(folder.exists("line7.bin"));
@@ -355,7 +365,7 @@ TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError)
 
 TEST_F(DepthConversionTest, FolderAsDepthFileFails)
 {
-    const ConversionResult result = ConvertDepthData(dialog, folder.root().string(), soundingPath, inputs);
+    const ConversionResult result = convertFile(folder.root().string());
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_NE(dialog.status(), "");
 }
@@ -388,7 +398,7 @@ class DepthOutputOverInput : public DepthConversionTest {
 protected:
     void expectRefused(const std::string& input, const std::string& contentBefore)
     {
-        const ConversionResult result = ConvertDepthData(dialog, depthPath, soundingPath, inputs);
+        const ConversionResult result = convertFile(depthPath);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(dialog.status(), "Bin Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), contentBefore);
@@ -423,8 +433,8 @@ TEST_F(DepthOutputOverInput, AnotherInputOfTheExport)
     depthPath = folder.write("dep.csv", depthText);
     const std::string positionText = "Y,X,A,B,F,Time\n1,2,3,4,0,10:30:00\n";
     const std::string positionPath = folder.write("pos.csv", positionText);
-    inputs.add(positionPath);
-    inputs.add(depthPath);
+    inputs.addInput(positionPath);
+    inputs.addInput(depthPath);
     fs::create_hard_link(positionPath, soundingPath);
     expectRefused(positionPath, positionText);
 }
@@ -459,7 +469,7 @@ TEST_P(DepthSetting, IsRejectedBeforeAnyFileIsOpened)
             folder.write("dep.csv", DepthFile(DepthLines(4)));
         else
             fs::remove(depthPath);
-        const ConversionResult result = ConvertDepthData(dialog, depthPath, soundingPath, inputs);
+        const ConversionResult result = convertFile(depthPath);
         EXPECT_EQ(result.outcome, Outcome::InvalidSetting);
         EXPECT_EQ(result.settingError, c.message);
         EXPECT_EQ(result.storedCount(), 0);

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/file_system.h"
 #include "files/output_file.h"
-#include "files/run_inputs.h"
+#include "files/run_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -13,7 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolderTest;
 
-class OutputFileTest : public TempFolderTest {};
+class OutputFileTest : public TempFolderTest {
+protected:
+    // The names in the folder that an unfinished output file carries.
+    std::vector<std::string> temporaryFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.root()))
+            if (IsTemporaryName(entry.path().filename().string()))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
 
 TEST_F(OutputFileTest, WritesEveryByteUnchanged)
 {
@@ -26,18 +39,80 @@ TEST_F(OutputFileTest, WritesEveryByteUnchanged)
     out.write(bytes.substr(0, 10));
     out.write(bytes.substr(10));
     EXPECT_FALSE(out.failed());
-    EXPECT_TRUE(out.close());
+    EXPECT_TRUE(out.commit());
     EXPECT_EQ(folder.read("out.bin"), bytes);
 }
 
-TEST_F(OutputFileTest, TruncatesAnExistingFile)
+TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted)
 {
     folder.write("out.bin", "old content that is longer");
     OutputFile out;
     ASSERT_TRUE(out.create(folder.path("out.bin")));
     out.write("new");
     ASSERT_TRUE(out.close());
+    EXPECT_EQ(folder.read("out.bin"), "old content that is longer");
+    ASSERT_EQ(temporaryFiles().size(), 1u);
+    EXPECT_EQ(out.writtenPath(), folder.path(temporaryFiles().front()));
+    EXPECT_EQ(testing::ReadFile(out.writtenPath()), "new");
+
+    ASSERT_TRUE(out.commit());
     EXPECT_EQ(folder.read("out.bin"), "new");
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas)
+{
+    folder.write("out.bin", "old");
+    {
+        OutputFile discarded;
+        ASSERT_TRUE(discarded.create(folder.path("out.bin")));
+        discarded.write("new");
+        discarded.discard();
+        EXPECT_FALSE(discarded.commit());
+    }
+    {
+        OutputFile forgotten;
+        ASSERT_TRUE(forgotten.create(folder.path("out.bin")));
+        forgotten.write("new");
+    }
+    {
+        OutputFile neverStarted;
+        EXPECT_FALSE(neverStarted.commit());
+    }
+    EXPECT_EQ(folder.read("out.bin"), "old");
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced)
+{
+    fs::create_directory(folder.root() / "real");
+    folder.write("real/out.bin", "old");
+    fs::create_symlink(fs::path("real") / "out.bin", folder.root() / "link.bin");
+    fs::create_symlink(folder.root() / "real" / "missing.bin", folder.root() / "dangling.bin");
+
+    for (const std::string name : {"link.bin", "dangling.bin"}) {
+        OutputFile out;
+        ASSERT_TRUE(out.create(folder.path(name)));
+        out.write("new");
+        ASSERT_TRUE(out.commit());
+        EXPECT_TRUE(fs::is_symlink(folder.root() / name)) << name;
+        EXPECT_EQ(folder.read(name), "new");
+    }
+    EXPECT_EQ(folder.read("real/out.bin"), "new");
+    EXPECT_EQ(folder.read("real/missing.bin"), "new");
+}
+
+TEST_F(OutputFileTest, KeepsTheAccessRightsOfTheFileItReplaces)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files carry no Unix access rights";
+#endif
+    folder.write("out.bin", "old");
+    fs::permissions(folder.root() / "out.bin", fs::perms::owner_read | fs::perms::owner_write);
+    OutputFile out;
+    ASSERT_TRUE(out.create(folder.path("out.bin")));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(fs::status(folder.root() / "out.bin").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(OutputFileTest, CannotCreateInAMissingFolderOrOverAFolder)
@@ -47,58 +122,109 @@ TEST_F(OutputFileTest, CannotCreateInAMissingFolderOrOverAFolder)
     fs::create_directory(folder.root() / "taken");
     OutputFile overFolder;
     EXPECT_FALSE(overFolder.create(folder.path("taken")));
+    EXPECT_TRUE(fs::is_directory(folder.root() / "taken"));
 }
 
-TEST_F(OutputFileTest, FullDiskIsReportedAtTheLatestOnClose)
+TEST_F(OutputFileTest, DeviceIsWrittenDirectlyAndAFullDiskIsReportedAtTheLatestOnCommit)
 {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     OutputFile out;
     ASSERT_TRUE(out.create("/dev/full"));
+    EXPECT_EQ(out.writtenPath(), "/dev/full");
     out.write("a few bytes that cannot be stored");
-    EXPECT_FALSE(out.close());
+    EXPECT_FALSE(out.commit());
     EXPECT_TRUE(out.failed());
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-class RunInputsTest : public TempFolderTest {
+TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised)
+{
+    EXPECT_EQ(TemporaryNameFor("line7.bin", 0xabc), ".line7.bin.00000abc.ostrelconv-partial");
+    EXPECT_TRUE(IsTemporaryName(TemporaryNameFor("line7.bin", 0xabc)));
+    for (const char* name : {"line7.bin", "line7.raw", ".ostrelconv-partial.bin", "x.ostrelconv-partial"})
+        EXPECT_FALSE(IsTemporaryName(name)) << name;
+
+    // A long name is cut, never inside a letter: 70 two-byte letters keep 32 of them.
+    std::string letters;
+    for (int i = 0; i < 70; ++i)
+        letters += "\xC3\xA4";
+    EXPECT_EQ(TemporaryNameFor(letters, 1), "." + letters.substr(0, 64) + ".00000001.ostrelconv-partial");
+    EXPECT_EQ(TemporaryNameFor("a" + letters, 1), ".a" + letters.substr(0, 62) + ".00000001.ostrelconv-partial");
+}
+
+class RunFilesTest : public TempFolderTest {
 protected:
-    RunInputsTest()
+    RunFilesTest()
     {
         positionPath = folder.write("pos.csv", "position data");
         depthPath = folder.write("dep.csv", "depth data...");  // the same size on purpose
-        inputs.add(positionPath);
-        inputs.add(depthPath);
+        files.addInput(positionPath);
+        files.addInput(depthPath);
     }
 
     std::string positionPath;
     std::string depthPath;
-    RunInputs inputs;
+    RunFiles files;
 };
 
-TEST_F(RunInputsTest, KnowsAnInputByItsPath)
+TEST_F(RunFilesTest, KnowsAnInputByItsPath)
 {
-    EXPECT_TRUE(inputs.contains(positionPath));
-    EXPECT_TRUE(inputs.contains(depthPath));
+    EXPECT_TRUE(files.isInput(positionPath));
+    EXPECT_TRUE(files.isInput(depthPath));
 }
 
-TEST_F(RunInputsTest, KnowsAnInputByAnotherName)
+TEST_F(RunFilesTest, KnowsAnInputByAnotherName)
 {
     fs::create_symlink(positionPath, folder.root() / "symlink.raw");
     fs::create_hard_link(depthPath, folder.root() / "hardlink.bin");
     fs::create_directory(folder.root() / "sub");
 
-    EXPECT_TRUE(inputs.contains(folder.path("symlink.raw")));
-    EXPECT_TRUE(inputs.contains(folder.path("hardlink.bin")));
-    EXPECT_TRUE(inputs.contains((folder.root() / "sub" / ".." / "pos.csv").string()));
-    EXPECT_TRUE(inputs.contains((folder.root() / "." / "dep.csv").string()));
+    EXPECT_TRUE(files.isInput(folder.path("symlink.raw")));
+    EXPECT_TRUE(files.isInput(folder.path("hardlink.bin")));
+    EXPECT_TRUE(files.isInput((folder.root() / "sub" / ".." / "pos.csv").string()));
+    EXPECT_TRUE(files.isInput((folder.root() / "." / "dep.csv").string()));
 }
 
-TEST_F(RunInputsTest, OtherFilesAreNotInputs)
+TEST_F(RunFilesTest, OtherFilesAreNotInputs)
 {
     folder.write("same-size.csv", "position data");
-    EXPECT_FALSE(inputs.contains(folder.path("same-size.csv")));
-    EXPECT_FALSE(inputs.contains(folder.path("missing.raw")));
-    EXPECT_FALSE(RunInputs().contains(positionPath));
+    EXPECT_FALSE(files.isInput(folder.path("same-size.csv")));
+    EXPECT_FALSE(files.isInput(folder.path("missing.raw")));
+    EXPECT_FALSE(RunFiles().isInput(positionPath));
+}
+
+// Two outputs of a run that name one file: the second would replace the first.
+TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten)
+{
+    fs::create_directory(folder.root() / "sub");
+    folder.write("existing.bin", "old");
+    fs::create_symlink(folder.path("o.bin"), folder.root() / "o.raw");                  // o.bin does not exist yet
+    fs::create_symlink(folder.path("existing.bin"), folder.root() / "existing.raw");
+    fs::create_symlink(positionPath, folder.root() / "input.raw");
+
+    struct Case {
+        const char* label;
+        std::string first;
+        std::string second;
+        bool firstMayBeWritten;
+        bool secondMayBeWritten;
+    };
+    const Case cases[] = {
+        {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
+        {"link to a missing output", folder.path("o.raw"), folder.path("o.bin"), false, false},
+        {"link to an existing output", folder.path("existing.raw"), folder.path("existing.bin"), false, false},
+        {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
+        {"link to an input", folder.path("input.raw"), folder.path("other.bin"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RunFiles run = files;
+        run.addOutput(c.first);
+        run.addOutput(c.second);
+        EXPECT_EQ(run.mayWrite(c.first), c.firstMayBeWritten);
+        EXPECT_EQ(run.mayWrite(c.second), c.secondMayBeWritten);
+    }
 }
 
 }  // namespace

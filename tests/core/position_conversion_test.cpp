@@ -121,13 +121,23 @@ protected:
     ConversionResult convert(const std::string& positionText, const std::optional<std::string>& sounding = std::nullopt)
     {
         positionPath = folder.write("pos.csv", positionText);
-        return ConvertPositionData(dialog, positionPath, rawPath, sounding, inputs);
+        return convertFile(positionPath, sounding);
+    }
+
+    // The conversion, with the raw survey file put in place at once, as the Export command does
+    // when the pair is finished.
+    ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt)
+    {
+        OutputFile rawFile;
+        const ConversionResult result = ConvertPositionData(dialog, path, rawPath, sounding, inputs, rawFile);
+        rawFile.commit();
+        return result;
     }
 
     std::string raw() const { return folder.read("line7.raw"); }
 
     FakeDialog dialog;
-    RunInputs inputs;
+    RunFiles inputs;
     std::string positionPath = folder.path("pos.csv");
     std::string rawPath = folder.path("line7.raw");
     std::string soundingPath = folder.path("line7.bin");
@@ -412,7 +422,7 @@ TEST_F(PositionConversionTest, ScalePatchWriteErrorIsBinOutputDataError)
 TEST_F(PositionConversionTest, MissingPositionFileIsRawInputDataError)
 {
     const ConversionResult result =
-        ConvertPositionData(dialog, folder.path("missing.csv"), rawPath, std::nullopt, inputs);
+        convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(dialog.status(), "Raw Input Data Error");
     EXPECT_FALSE(folder.exists("line7.raw"));
@@ -446,7 +456,7 @@ class RawOutputOverInput : public PositionConversionTest {
 protected:
     void expectRefused(const std::string& input, const std::string& contentBefore)
     {
-        const ConversionResult result = ConvertPositionData(dialog, positionPath, rawPath, std::nullopt, inputs);
+        const ConversionResult result = convertFile(positionPath);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(dialog.status(), "Raw Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), contentBefore);
@@ -481,8 +491,8 @@ TEST_F(RawOutputOverInput, AnotherInputOfTheExport)
     positionPath = folder.write("pos.csv", positionText);
     const std::string depthText = "h1\nh2\nh3\nD,10:30:00,12.5,H,0123\n";
     const std::string depthPath = folder.write("dep.csv", depthText);
-    inputs.add(positionPath);
-    inputs.add(depthPath);
+    inputs.addInput(positionPath);
+    inputs.addInput(depthPath);
     fs::create_symlink(depthPath, rawPath);
     expectRefused(depthPath, depthText);
 }

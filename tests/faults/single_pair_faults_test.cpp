@@ -238,13 +238,14 @@ std::string WithNulSamples()
     return file;
 }
 
-// Record 3 with length sample characters, of which the first 250 count.
+// Record 3 as a line of length bytes, most of them sample characters of which the first 250 count.
 std::string WithLongDataLine(std::size_t length)
 {
     std::string file = testing::DepthHeader();
     for (int record = 0; record < 3; ++record)
-        file += testing::DepthLine(record) + "\n";
-    return file + testing::DepthLine(3, std::string(length, '7')) + "\n";
+        file += testing::DepthLine(record) + "\r\n";
+    const std::size_t start = testing::DepthLine(3, "").size();
+    return file + testing::DepthLine(3, std::string(length - start, '7')) + "\r\n";
 }
 
 std::string WithLongHeaderLine(std::size_t length)
@@ -253,6 +254,8 @@ std::string WithLongHeaderLine(std::size_t length)
     return std::string(length, 'x') + file.substr(file.find('\n'));
 }
 
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedDepthFileTest,
     ::testing::Values(
@@ -260,8 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedInput{"NulByteInTheTime", testing::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
                      "Bin Read Error", 0, 0},
         DamagedInput{"OnlyCarriageReturns", DepthFile(2, "\r"), "Bin No Data Error", 0, 0},
-        DamagedInput{"TenMegabyteDataLine", WithLongDataLine(10 << 20), "Done", 2, 2},
-        DamagedInput{"TenMegabyteHeaderLine", WithLongHeaderLine(10 << 20), "Done", 2, 2},
+        DamagedInput{"LongestDataLine", WithLongDataLine(kLongestLine), "Done", 2, 2},
+        DamagedInput{"LongestHeaderLine", WithLongHeaderLine(kLongestLine), "Done", 2, 2},
+        DamagedInput{"DataLineOverTheLimit", WithLongDataLine(kLongestLine + 1), "Bin Read Error", 0, 0},
+        DamagedInput{"HeaderLineOverTheLimit", WithLongHeaderLine(kLongestLine + 1), "Bin Read Error", 0, 0},
+        DamagedInput{"TenMegabytesWithoutLineFeed", std::string(10 << 20, '\0'), "Bin Read Error", 0, 0},
         DamagedInput{"Empty", "", "Bin No Data Error", 0, 0},
         DamagedInput{"JunkWithoutLineFeeds", testing::Junk(100000, "\n"), "Bin No Data Error", 0, 0},
         DamagedInput{"JunkWithoutCommas", testing::Junk(100000, ","), "Bin Read Error", 0, 0}),
@@ -315,8 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedInput{"NulByteInTheTime", testing::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
                      "Raw Output TimeTag Error", 0, 2},
         DamagedInput{"OnlyCarriageReturns", PositionFile(2, "\r"), "Done", -1, 2},
-        DamagedInput{"TenMegabyteFieldAfterTheScale",
-                     PositionFile(1) + testing::PositionLine(2) + "," + std::string(10 << 20, '9') + "\n", "Done", 2, 2},
+        DamagedInput{"LongestLine",
+                     PositionFile(1) + testing::PositionLine(2) + "," +
+                         std::string(kLongestLine - testing::PositionLine(2).size() - 1, '9') + "\n",
+                     "Done", 2, 2},
+        DamagedInput{"LineOverTheLimit",
+                     PositionFile(1) + testing::PositionLine(2) + "," +
+                         std::string(kLongestLine - testing::PositionLine(2).size(), '9') + "\n",
+                     "Raw Input Data Error", 0, 2},
         DamagedInput{"Empty", "", "Done", -1, 2},
         DamagedInput{"JunkWithoutCommas", testing::PositionHeader() + testing::Junk(100000, ","),
                      "Raw Output TimeTag Error", 0, 2}),

@@ -1,0 +1,99 @@
+#include "files/file_system.h"
+
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links of links are followed this far; a longer chain is taken as a loop.
+constexpr int kMaxLinksFollowed = 40;
+
+}  // namespace
+
+fs::path FsPath(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Path(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string FollowLinks(const std::string& path) {
+    std::error_code error;
+    fs::path target = FsPath(path);
+    for (int followed = 0; followed < kMaxLinksFollowed && fs::is_symlink(target, error); ++followed) {
+        const fs::path link = fs::read_symlink(target, error);
+        if (error) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return Utf8Path(target);
+}
+
+FileKind KindOfFile(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(FsPath(path), error);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none: return FileKind::Missing;
+        case fs::file_type::regular: return FileKind::Regular;
+        case fs::file_type::directory: return FileKind::Folder;
+        default: return error ? FileKind::Missing : FileKind::Special;
+    }
+}
+
+std::FILE* CreateNewFile(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return nullptr;
+#ifdef _WIN32
+    const int descriptor = _wopen(FsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                  _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (!file) _close(descriptor);
+#else
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file) ::close(descriptor);
+#endif
+    return file;
+}
+
+void CopyAccessRights(const std::string& model, std::FILE* file) {
+#ifdef _WIN32
+    (void)model;
+    (void)file;    // a new file inherits the folder's access rights, as the old one did
+#else
+    struct stat status {};
+    if (::stat(model.c_str(), &status) == 0) ::fchmod(::fileno(file), status.st_mode & 07777);
+#endif
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return MoveFileExW(FsPath(from).c_str(), FsPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code error;
+    return fs::remove(FsPath(path), error);
+}
+
+}  // namespace ostrel

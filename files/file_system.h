@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// Paths travel through the program as UTF-8 text; these turn them into the file system's own
+// form and back, on every platform.
+std::filesystem::path FsPath(std::string_view utf8);
+std::string Utf8Path(const std::filesystem::path& path);
+
+// The file a path names once the symbolic links of its last part are followed; the path itself
+// when it is no link. A link to a missing file gives the missing file's path.
+std::string FollowLinks(const std::string& path);
+
+enum class FileKind { Missing, Regular, Folder, Special };    // Special: a device, a pipe, a socket
+
+FileKind KindOfFile(const std::string& path);
+
+// Creates path as a new file for writing in binary mode; nullptr when it already exists or
+// cannot be created, so an existing file is never opened by mistake.
+std::FILE* CreateNewFile(const std::string& path);
+
+// Gives file the access rights of the existing file model, as a rewritten file keeps them.
+void CopyAccessRights(const std::string& model, std::FILE* file);
+
+// Renames from to to in one step, replacing what to named: a reader sees the old file or the new
+// one, never a mixture.
+bool ReplaceFile(const std::string& from, const std::string& to);
+
+bool RemoveFile(const std::string& path);
+
+}  // namespace ostrel
