@@ -56,11 +56,9 @@ PairOutcome FinishPair(Dialog& dialog, PairOutputs& outputs, bool positionConver
 
 // The depth conversion, then (if it converted) the position conversion, with their counts stored in
 // the dialog. The scales go into the sounding file only when they come from the position file.
-PairOutcome ConvertPair(Dialog& dialog, const PairPaths& paths, RunFiles& files, std::string& settingError) {
+PairOutcome ConvertPair(Dialog& dialog, const PairPaths& paths, const RunFiles& files, std::string& settingError) {
     dialog.snd_cnt = 0;
     dialog.pos_cnt = 0;
-    files.addOutput(paths.sounding);
-    files.addOutput(paths.raw);
     PairOutputs outputs;
     const ConversionResult depth = ConvertDepthData(dialog, paths.depth, paths.sounding, files, outputs.sounding);
     if (depth.outcome == ConversionResult::Outcome::InvalidSetting) {
@@ -101,16 +99,27 @@ ExportOutcome Stopped(Dialog& dialog) {
     return {ExportOutcome::Kind::Stopped, {}};
 }
 
-// Every file a catalog run reads: both catalogs and the files of every pair they list.
+// The base of the output files of pair number pair.
+std::string PairBase(const std::string& folder, const std::string& outdata, std::int64_t pair) {
+    return JoinPath(folder, outdata + std::string(DecimalText(pair).view()));
+}
+
+// Every file a catalog run reads (both catalogs and the files of every pair they list) and
+// writes (the export list and the outputs of every pair), known before the first is written.
 RunFiles CatalogRunFiles(const std::string& positionCatalogPath, const std::string& depthCatalogPath,
-                         const std::string& folder, Catalog& positions, Catalog& depths) {
+                         const std::string& folder, const std::string& outdata, Catalog& positions,
+                         Catalog& depths) {
     RunFiles files;
     files.addInput(positionCatalogPath);
     files.addInput(depthCatalogPath);
+    files.addOutput(JoinPath(folder, outdata + ".log"));
     std::string_view position, depth;
-    while (positions.next(position) && depths.next(depth)) {
+    for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
         files.addInput(JoinPath(folder, position));
         files.addInput(JoinPath(folder, depth));
+        const PairPaths outputs = OutputsFor({}, {}, PairBase(folder, outdata, pair));
+        files.addOutput(outputs.raw);
+        files.addOutput(outputs.sounding);
     }
     positions.rewind();
     depths.rewind();
@@ -138,6 +147,8 @@ ExportOutcome ExportSinglePair(Dialog& dialog) {
     RunFiles files;
     files.addInput(paths.position);
     files.addInput(paths.depth);
+    files.addOutput(paths.raw);
+    files.addOutput(paths.sounding);
 
     std::string settingError;
     const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
@@ -159,9 +170,8 @@ ExportOutcome ExportCatalogs(Dialog& dialog) {
     // Names in both catalogs are relative to the position catalog's folder.
     const std::string folder = DirectoryPart(positionCatalogPath);
     const std::string outdata = dialog.outdata();
-    RunFiles files = CatalogRunFiles(positionCatalogPath, depthCatalogPath, folder, positions, depths);
+    const RunFiles files = CatalogRunFiles(positionCatalogPath, depthCatalogPath, folder, outdata, positions, depths);
     const std::string exportListPath = JoinPath(folder, outdata + ".log");
-    files.addOutput(exportListPath);
     // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
     if (!files.mayWrite(exportListPath) || !exportList.create(exportListPath)) {
@@ -177,9 +187,8 @@ ExportOutcome ExportCatalogs(Dialog& dialog) {
             return Stopped(dialog);
         }
         if (!positions.next(position) || !depths.next(depth)) break;
-        const std::string number(DecimalText(pair).view());
         const PairPaths paths =
-            OutputsFor(JoinPath(folder, position), JoinPath(folder, depth), JoinPath(folder, outdata + number));
+            OutputsFor(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, outdata, pair));
         std::string settingError;
         const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
         if (outcome != PairOutcome::Converted) exportList.commit();
@@ -190,7 +199,7 @@ ExportOutcome ExportCatalogs(Dialog& dialog) {
             case PairOutcome::Stopped: return Stopped(dialog);
             case PairOutcome::Converted: break;
         }
-        dialog.setStatus(number);
+        dialog.setStatus(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");
         if (exportList.failed()) {
             exportList.commit();

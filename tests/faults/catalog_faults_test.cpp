@@ -80,6 +80,7 @@ protected:
         EXPECT_EQ(outcome.kind == Kind::Done, dialog.status() == "Done");
         for (const std::string& status : dialog.statusHistory)
             EXPECT_TRUE(outcome.kind == Kind::Done || status != "Done") << "Done was shown for a failure";
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         return outcome;
     }
 

@@ -80,6 +80,7 @@ protected:
         EXPECT_EQ(contentOf(dialog.dptdataText), depth) << "the depth file changed";
         EXPECT_EQ(outcome.kind == Kind::Done, dialog.status() == "Done");
         EXPECT_EQ(outcome.kind == Kind::Done, WasDone(dialog)) << "Done was shown for a failure";
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         if (outcome.kind == Kind::Done) {
             const fs::path sounding = fs::path(dialog.posdataText).parent_path() / (dialog.outdataText + ".bin");
             EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(dialog.snd_cnt) * sounding::kRecordSize);

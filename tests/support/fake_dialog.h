@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
     std::string swText = "10";
     std::string eosText = "10";
     bool scalesFromFile = true;
+    // The user asks to stop once the status line has been set this many times.
+    std::size_t stopAfterStatusUpdates = SIZE_MAX;
 
     // Every text the status line was set to, in order; status() is the one it shows now.
     std::vector<std::string> statusHistory;
@@ -48,6 +51,7 @@ public:
     {
         messages.push_back({std::string(caption), std::string(text)});
     }
+    bool stopRequested() const override { return statusHistory.size() >= stopAfterStatusUpdates; }
 };
 
 }  // namespace ostrel::testing

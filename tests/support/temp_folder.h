@@ -8,8 +8,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "files/output_file.h"
 
 namespace ostrel::testing {
 
@@ -66,6 +69,15 @@ public:
     }
     std::string read(std::string_view name) const { return ReadFile(root_ / name); }
     bool exists(std::string_view name) const { return std::filesystem::exists(root_ / name); }
+    // Unfinished output files left anywhere in the folder.
+    std::vector<std::string> temporaryFiles() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+            if (IsTemporaryName(entry.path().filename().string()))
+                found.push_back(entry.path().string());
+        return found;
+    }
 
 private:
     std::filesystem::path root_;
