@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/inspect_command.h"
+#include "cli/stop_signals.h"
 #include "export/export_command.h"
 
 namespace ostrel::cli {
@@ -49,6 +50,8 @@ int ExitCodeFor(const ExportOutcome& outcome, const TerminalDialog& dialog) {
             return dialog.messageWasShown() ? exit_code::kCountMismatch : exit_code::kDone;
         case ExportOutcome::Kind::InvalidSetting:
             return exit_code::kUsageError;
+        case ExportOutcome::Kind::Stopped:
+            return exit_code::kStoppedBySignal + StopSignal();
         case ExportOutcome::Kind::Failed:
             break;
     }
@@ -144,11 +147,17 @@ Output:
           differ, the message of a setting that is not valid, and the progress when stderr
           is a terminal
 
+Every output is written beside its final name and put in place when its pair is finished, so
+an interrupted run never leaves a cut file. Ctrl-C or SIGTERM stop the export at the next line:
+the outputs of the pairs before stay, the unfinished pair's files are not replaced (stdout:
+"Export Stopped").
+
 Exit codes:
-  0  Done, and the epoch counts of every pair agreed
-  1  the export failed; stdout holds the error
-  2  wrong arguments, or a setting that is not valid
-  3  Done, but a count mismatch was reported
+  0    Done, and the epoch counts of every pair agreed
+  1    the export failed (stdout holds the error), or stdout or stderr could not be written
+  2    wrong arguments, or a setting that is not valid
+  3    Done, but a count mismatch was reported
+  130  stopped by Ctrl-C (SIGINT); 143 stopped by SIGTERM
 )";
 }
 
@@ -167,6 +176,8 @@ void TerminalDialog::showMessage(std::string_view caption, std::string_view text
     messageWasShown_ = true;
 }
 
+bool TerminalDialog::stopRequested() const { return StopSignal() != 0; }
+
 void TerminalDialog::clearProgress() {
     if (paintedWidth_ == 0) return;
     err_ << '\r' << std::string(paintedWidth_, ' ') << '\r' << std::flush;
@@ -183,8 +194,9 @@ void TerminalDialog::paintProgress() {
     paintedWidth_ = std::max(paintedWidth_, status_.size());
 }
 
-int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (!arguments.empty() && arguments.front() == "inspect") return RunInspect(arguments.subspan(1), out, err);
+namespace {
+
+int RunExport(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ParsedArguments parsed = ParseArguments(arguments);
     if (parsed.kind == ParsedArguments::Kind::Help) {
         out << HelpText();
@@ -199,8 +211,24 @@ int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ost
     const ExportOutcome outcome = Export(dialog);
     dialog.clearProgress();
     if (outcome.kind == ExportOutcome::Kind::InvalidSetting) err << outcome.settingError << '\n';
+    if (outcome.kind == ExportOutcome::Kind::Stopped) {
+        err << "ostrelconv-cli: stopped by signal " << StopSignal()
+            << "; nothing was replaced for the unfinished pair\n";
+    }
     if (dialog.statusWasSet()) out << dialog.status() << '\n';
     return ExitCodeFor(outcome, dialog);
+}
+
+}  // namespace
+
+int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const bool inspect = !arguments.empty() && arguments.front() == "inspect";
+    const int code =
+        inspect ? RunInspect(arguments.subspan(1), out, err) : RunExport(arguments, out, err, errIsTerminal);
+    out.flush();
+    if (!out) err << "ostrelconv-cli: cannot write to standard output\n" << std::flush;
+    const bool succeeded = code == exit_code::kDone || code == exit_code::kCountMismatch;
+    return succeeded && (!out || !err) ? exit_code::kFailed : code;
 }
 
 }  // namespace ostrel::cli

@@ -17,6 +17,8 @@ inline constexpr int kDone = 0;              // "Done", the two epoch counts agr
 inline constexpr int kFailed = 1;            // the status line holds the error
 inline constexpr int kUsageError = 2;        // bad arguments, or a draft / scale setting that is not valid
 inline constexpr int kCountMismatch = 3;     // "Done", but a count mismatch was reported
+// Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
+inline constexpr int kStoppedBySignal = 128;
 }  // namespace exit_code
 
 // The dialog's inputs as the command line gives them; the defaults are the dialog's.
@@ -60,6 +62,7 @@ public:
 
     void setStatus(std::string_view text) override;
     void showMessage(std::string_view caption, std::string_view text) override;
+    bool stopRequested() const override;
 
     bool statusWasSet() const { return statusWasSet_; }
     const std::string& status() const { return status_; }
@@ -81,7 +84,8 @@ private:
     std::size_t paintedWidth_ = 0;
 };
 
-// Runs ostrelconv-cli with the arguments after the program name and returns its exit code.
+// Runs ostrelconv-cli with the arguments after the program name and returns its exit code. A
+// failed write to out or err turns success into kFailed.
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal);
 
 }  // namespace ostrel::cli

@@ -11,14 +11,16 @@
 
 #include <png.h>
 
-#include "files/open_file.h"
+#include "files/output_file.h"
 #include "files/paths.h"
+#include "files/run_files.h"
 #include "inspect/check.h"
 #include "inspect/echogram.h"
 #include "inspect/epoch_alignment.h"
 #include "inspect/raw_inspection.h"
 #include "inspect/sounding_inspection.h"
 #include "inspect/time_text.h"
+#include "text/utf8.h"
 
 namespace ostrel::cli {
 
@@ -33,7 +35,7 @@ struct InspectArguments {
 
     Kind kind = Kind::Report;
     bool json = false;
-    std::string echogramPath;
+    std::optional<std::string> echogramPath;
     std::optional<char> channel;
     std::vector<std::string> files;
     std::string usageError;
@@ -98,9 +100,12 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
         }
     }
 
-    if (!parsed.echogramPath.empty() || parsed.channel) {
-        if (parsed.echogramPath.empty()) return UsageError("--channel is only for --echogram");
+    if (parsed.echogramPath || parsed.channel) {
+        if (!parsed.echogramPath) return UsageError("--channel is only for --echogram");
         if (parsed.json) return UsageError("--json and --echogram do not go together");
+        if (!EqualsIgnoringCase(ExtensionOf(*parsed.echogramPath), ".png")) {
+            return UsageError("--echogram writes a PNG image: its name must end in .png");
+        }
         if (parsed.files.size() != 1 || KindOf(parsed.files.front()) != FileKind::Sounding) {
             return UsageError("--echogram draws exactly one sounding file (.bin)");
         }
@@ -260,21 +265,22 @@ void PrintPadded(std::ostream& out, std::string_view text, std::size_t width) {
 // Facts first, then one line per check, labels and verdicts in aligned columns.
 void PrintSection(std::ostream& out, const std::string& title, const std::string& error, const Rows& rows,
                   const std::vector<Check>& checks) {
-    out << title << '\n';
+    // Titles and details carry file names and text read from the files, shown escaped.
+    out << TerminalText(title) << '\n';
     if (!error.empty()) {
-        out << "  ERROR   " << error << '\n';
+        out << "  ERROR   " << TerminalText(error) << '\n';
         return;
     }
     const std::size_t width = WidestLabel(rows, checks);
     for (const auto& [label, value] : rows) {
         out << "          ";
         PrintPadded(out, label, width);
-        out << value << '\n';
+        out << TerminalText(value) << '\n';
     }
     for (const Check& check : checks) {
         out << (check.passed ? "  ok      " : "  FAILED  ");
         PrintPadded(out, check.name, width);
-        out << check.detail << '\n';
+        out << TerminalText(check.detail) << '\n';
     }
 }
 
@@ -348,18 +354,26 @@ private:
         if (!firstInScope_.back()) out_ << ',';
         firstInScope_.back() = false;
     }
+    // A JSON string holds only Unicode: a byte of a file name or of a file's text that is not
+    // UTF-8 is written as the four characters \xHH.
     void quoted(std::string_view text) {
         out_ << '"';
-        for (const char c : text) {
-            if (c == '"' || c == '\\') {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = Utf8SequenceLength(text, at);
+            const char c = text[at];
+            char escaped[8];
+            if (length == 0) {
+                std::snprintf(escaped, sizeof escaped, "\\\\x%02X", static_cast<unsigned char>(c));
+                out_ << escaped;
+            } else if (c == '"' || c == '\\') {
                 out_ << '\\' << c;
             } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
                 out_ << escaped;
             } else {
-                out_ << c;
+                out_ << text.substr(at, length);
             }
+            at += length == 0 ? 1 : length;
         }
         out_ << '"';
     }
@@ -519,42 +533,75 @@ int Report(const InspectArguments& arguments, std::ostream& out) {
     return exitCode;
 }
 
-// Writes an 8-bit grey PNG; an empty text when it was written, else what went wrong.
+// Writes an 8-bit grey PNG beside its final name and puts it in place when it is whole; an empty
+// text when it was written, else what went wrong.
 std::string WritePng(const std::string& path, const inspect::GreyImage& image) {
-    std::FILE* file = OpenFile(path, "wb");
-    if (!file) return "cannot be created";
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_GRAY;
-    const bool written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(), image.width, nullptr) != 0;
+    png_alloc_size_t size = 0;
+    std::vector<unsigned char> bytes;
+    bool encoded = png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), image.width, nullptr);
+    if (encoded) {
+        bytes.resize(size);
+        encoded = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), image.width, nullptr);
+    }
     const std::string message = png.message;
     png_image_free(&png);
-    const bool closed = std::fclose(file) == 0;
-    if (!written) return "cannot be written: " + message;
-    if (!closed) return "cannot be written";
+    if (!encoded) return "cannot be encoded: " + message;
+    OutputFile file;
+    if (!file.create(path)) return "cannot be created";
+    file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), size));
+    if (!file.commit()) return "cannot be written";
     return {};
 }
 
+// The sounding file's own checks, each failed one on err; true when all passed.
+bool SoundingFilePasses(const std::string& path, std::ostream& err) {
+    const inspect::SoundingInspectionResult result = inspect::InspectSoundingFile(path);
+    if (!result.ok()) {
+        err << "ostrelconv-cli inspect: " << TerminalText(path) << ": " << result.error << '\n';
+        return false;
+    }
+    bool passed = true;
+    for (const Check& check : inspect::SoundingChecks(result.inspection)) {
+        if (check.passed) continue;
+        err << "ostrelconv-cli inspect: " << TerminalText(path) << ": FAILED " << check.name << ": "
+            << TerminalText(check.detail) << '\n';
+        passed = false;
+    }
+    return passed;
+}
+
+// Draws what can be read of the sounding file, and fails when the file fails its checks.
 int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostream& err) {
     const std::string& soundingPath = arguments.files.front();
+    const std::string& imagePath = *arguments.echogramPath;
+    RunFiles files;
+    files.addInput(soundingPath);
+    files.addOutput(imagePath);
+    if (!files.mayWrite(imagePath)) {
+        err << "ostrelconv-cli inspect: " << TerminalText(imagePath) << ": is the sounding file to draw\n";
+        return inspect_exit_code::kCannotRead;
+    }
     inspect::EchogramOptions options;
     if (arguments.channel) options.channel = *arguments.channel;
     const inspect::Echogram echogram = inspect::MakeEchogram(soundingPath, options);
     if (!echogram.ok()) {
-        err << "ostrelconv-cli inspect: " << soundingPath << ": " << echogram.error << '\n';
+        err << "ostrelconv-cli inspect: " << TerminalText(soundingPath) << ": " << echogram.error << '\n';
         return echogram.failure == inspect::Echogram::Failure::NoRecordOfChannel ? inspect_exit_code::kCheckFailed
                                                                                   : inspect_exit_code::kCannotRead;
     }
-    if (const std::string error = WritePng(arguments.echogramPath, echogram.image); !error.empty()) {
-        err << "ostrelconv-cli inspect: " << arguments.echogramPath << ": " << error << '\n';
+    if (const std::string error = WritePng(imagePath, echogram.image); !error.empty()) {
+        err << "ostrelconv-cli inspect: " << TerminalText(imagePath) << ": " << error << '\n';
         return inspect_exit_code::kCannotRead;
     }
-    out << arguments.echogramPath << ": " << echogram.image.width << " x " << echogram.image.height
+    out << TerminalText(imagePath) << ": " << echogram.image.width << " x " << echogram.image.height
         << " pixels, " << inspect::CountText(echogram.records, "record", "records") << " in " << echogram.columns
         << " columns, samples from " << echogram.weakest << " (white) to " << echogram.strongest << " (black)\n";
-    return inspect_exit_code::kPassed;
+    return SoundingFilePasses(soundingPath, err) ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
 }
 
 }  // namespace
@@ -591,8 +638,9 @@ Options (a value may also be given as --option=VALUE; -- ends the options):
   -h, --help           show this text and exit
 
 Exit codes:
-  0  every check passed, or the echogram was written
-  1  a check failed, or the file holds no record of the channel to draw
+  0  every check passed, or the echogram was written from a file that passes its checks
+  1  a check failed (the echogram is still written, with what could be read), the file holds
+     no record of the channel to draw, or stdout could not be written
   2  a file cannot be read or written, or wrong arguments
 )";
 }

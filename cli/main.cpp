@@ -1,4 +1,6 @@
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #endif
 
 #include "cli/command_line.h"
+#include "cli/stop_signals.h"
 
 namespace {
 
@@ -24,6 +27,19 @@ bool StderrIsTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return ostrel::cli::Run(arguments, std::cout, std::cerr, StderrIsTerminal());
+#ifndef _WIN32
+    // A closed pipe on stdout must not end the process halfway through writing the outputs; the
+    // failed write is reported in the exit code instead.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    ostrel::cli::CatchStopSignals();
+    try {
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        return ostrel::cli::Run(arguments, std::cout, std::cerr, StderrIsTerminal());
+    } catch (const std::exception& error) {
+        std::cerr << "ostrelconv-cli: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "ostrelconv-cli: unexpected error\n";
+    }
+    return ostrel::cli::exit_code::kFailed;
 }

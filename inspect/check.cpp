@@ -8,6 +8,23 @@ namespace ostrel::inspect {
 
 namespace {
 constexpr std::int64_t kHalfDayMilliseconds = 12 * 3600 * 1000;
+constexpr std::int64_t kDayMilliseconds = 2 * kHalfDayMilliseconds;
+}
+
+bool IsWithinTheDay(std::int64_t milliseconds) { return milliseconds >= 0 && milliseconds < kDayMilliseconds; }
+
+void TimesOutsideTheDay::add(std::int64_t where, std::int64_t milliseconds) {
+    if (IsWithinTheDay(milliseconds)) return;
+    if (outside.count == 0) first = milliseconds;
+    outside.add(where);
+}
+
+Check TimesOfDayCheck(const TimesOutsideTheDay& times, const std::string& where) {
+    if (times.outside.count == 0) return {"times of day", true, "every time lies within the day"};
+    return {"times of day", false,
+            CountText(times.outside.count, where + " has a time", where + "s have times") +
+                " outside the day (00:00:00 to 24:00:00); first: " + where + " " + std::to_string(times.outside.first) +
+                " at " + TimeOfDayText(times.first)};
 }
 
 bool AllPassed(const std::vector<Check>& checks) {
@@ -20,7 +37,7 @@ std::string CountText(std::int64_t n, const std::string& singular, const std::st
 
 void TimeSteps::add(std::int64_t where, std::int64_t from, std::int64_t to) {
     if (to >= from) return;
-    if (from - to > kHalfDayMilliseconds) {
+    if (from - to > kHalfDayMilliseconds && IsWithinTheDay(from) && IsWithinTheDay(to)) {
         ++midnightCrossings;
         return;
     }

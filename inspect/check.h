@@ -28,8 +28,24 @@ struct Occurrences {
     }
 };
 
-// A step from one time of day to an earlier one. A step back of more than half a day is taken as
-// the survey running past midnight, not as time going backwards.
+// A time of day lies from midnight up to, not including, the next midnight.
+bool IsWithinTheDay(std::int64_t milliseconds);
+
+// Times that are no time of day: negative, or a day or more.
+struct TimesOutsideTheDay {
+    Occurrences outside;
+    std::int64_t first = 0;    // milliseconds, the first such time
+
+    void add(std::int64_t where, std::int64_t milliseconds);
+};
+
+// "times of day": passed when every time lies within the day; where names what the times belong
+// to ("record", "epoch").
+Check TimesOfDayCheck(const TimesOutsideTheDay& times, const std::string& where);
+
+// A step from one time of day to an earlier one. A step from the late hours back to the early
+// ones, of more than half a day, is taken as the survey running past midnight, not as time going
+// backwards; a step from or to a time outside the day never is.
 struct TimeSteps {
     Occurrences backwards;
     std::int64_t firstBackwardsFrom = 0;    // milliseconds, the times of the first step back

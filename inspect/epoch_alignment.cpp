@@ -22,6 +22,7 @@ public:
 
     bool isOpen() const { return reader_.isOpen(); }
     bool failed() const { return reader_.failed(); }
+    bool lineTooLong() const { return reader_.lineTooLong(); }
 
     std::optional<std::int64_t> next() {
         std::string_view line;
@@ -76,6 +77,7 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
         if (soundingTime) soundingTime = NextSoundingEpoch(sounding);
         if (rawTime) rawTime = raw.next();
     }
+    alignment.rawCutShort = raw.lineTooLong();
     if (sounding.failed()) result.error = "sounding file: read error";
     else if (raw.failed()) result.error = "raw survey file: read error";
     return result;
@@ -87,9 +89,13 @@ std::vector<Check> AlignmentChecks(const EpochAlignment& alignment) {
                                " snd_cnt=" + std::to_string(alignment.soundingEpochs) + " (raw survey file " +
                                std::to_string(alignment.rawEpochs) + " epochs, sounding file " +
                                std::to_string(alignment.soundingEpochs) + ")";
-    const Check countCheck{"epoch counts", alignment.countsAgree(),
-                           alignment.countsAgree() ? counts
-                                                   : counts + ": the export reports \"Record Count Missmatch\""};
+    Check countCheck{"epoch counts", alignment.countsAgree(),
+                     alignment.countsAgree() ? counts : counts + ": the export reports \"Record Count Missmatch\""};
+    if (alignment.rawCutShort) {
+        countCheck = {"epoch counts", false,
+                      "the raw survey file holds a line longer than " + std::to_string(LineReader::kMaxLineLength) +
+                          " bytes; its epochs after it were not read"};
+    }
 
     Check timeCheck{"epoch times", alignment.timeMismatches.count == 0,
                     "the " + std::to_string(alignment.compared) + " epochs in both files agree in time within 1 ms"};

@@ -20,6 +20,8 @@ struct EpochAlignment {
     Occurrences timeMismatches;         // by epoch index: times more than 1 ms apart
     std::int64_t firstMismatchSounding = 0;    // milliseconds, of the first such epoch
     std::int64_t firstMismatchRaw = 0;
+    // The raw survey file holds a line too long to read; its epochs after it were not compared.
+    bool rawCutShort = false;
 
     // The counts as the export compares them: POS lines - 1 against records / 2.
     bool countsAgree() const { return soundingEpochs == rawEpochs - 1; }

@@ -59,6 +59,7 @@ private:
             r.openingMarkBeforeSecondEpoch = previous_.kind == RawLine::Kind::Fix && previous_.fixCode == 0 &&
                                              previous_.milliseconds == line.milliseconds;
         }
+        r.timesOutsideTheDay.add(r.epochs, line.milliseconds);
         if (r.lastTime) r.timeSteps.add(r.epochs, *r.lastTime, line.milliseconds);
         if (!r.firstTime) r.firstTime = line.milliseconds;
         r.lastTime = line.milliseconds;
@@ -93,10 +94,18 @@ Check EpochsPresent(const RawInspection& inspection) {
 
 Check ReadableLines(const RawInspection& inspection) {
     const Occurrences& bad = inspection.unreadableLines;
-    if (bad.count == 0) return {"readable lines", true, "every line after the header is a FIX, POS, EC2 or DFT record"};
+    std::string overlong;
+    if (inspection.overlongLine) {
+        overlong = "line " + std::to_string(*inspection.overlongLine) + " is longer than " +
+                   std::to_string(LineReader::kMaxLineLength) + " bytes; the file was not read past it";
+    }
+    if (bad.count == 0 && overlong.empty()) {
+        return {"readable lines", true, "every line after the header is a FIX, POS, EC2 or DFT record"};
+    }
+    if (bad.count == 0) return {"readable lines", false, overlong};
     return {"readable lines", false,
             CountText(bad.count, "line is", "lines are") + " not a FIX, POS, EC2 or DFT record; first: line " +
-                std::to_string(bad.first)};
+                std::to_string(bad.first) + (overlong.empty() ? "" : "; " + overlong)};
 }
 
 Check EpochSequence(const RawInspection& inspection) {
@@ -154,13 +163,15 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
     RawLineSequence sequence(inspection);
     while (reader.next(line)) sequence.take(line);
     sequence.finish();
+    if (reader.lineTooLong()) inspection.overlongLine = inspection.lines + 1;
     if (reader.failed()) result.error = "read error after " + std::to_string(inspection.lines) + " lines";
     return result;
 }
 
 std::vector<Check> RawChecks(const RawInspection& inspection) {
     return {HeaderBlock(inspection), EpochsPresent(inspection), ReadableLines(inspection),
-            EpochSequence(inspection), FixMarks(inspection), TimeOrderCheck(inspection.timeSteps, "epoch")};
+            EpochSequence(inspection), FixMarks(inspection), TimesOfDayCheck(inspection.timesOutsideTheDay, "epoch"),
+            TimeOrderCheck(inspection.timeSteps, "epoch")};
 }
 
 }  // namespace ostrel::inspect

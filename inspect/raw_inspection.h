@@ -31,7 +31,10 @@ struct RawInspection {
     std::optional<std::int64_t> firstTime;        // milliseconds, of the first and the last epoch
     std::optional<std::int64_t> lastTime;
     TimeSteps timeSteps;                          // between neighbouring epochs, by epoch index
+    TimesOutsideTheDay timesOutsideTheDay;        // by epoch index
     Occurrences unreadableLines;                  // by line number
+    // A line longer than a line may be, where reading stopped.
+    std::optional<std::int64_t> overlongLine;
     // POS, EC2 and DFT of one epoch that are not in that order or not at the same time, and an
     // epoch cut short: by line number.
     Occurrences outOfSequence;
@@ -57,7 +60,7 @@ struct RawInspectionResult {
 
 RawInspectionResult InspectRawSurveyFile(const std::string& path);
 
-// Header block, epochs present, readable lines, epoch sequence, FIX marks, time order.
+// Header block, epochs present, readable lines, epoch sequence, FIX marks, times of day, time order.
 std::vector<Check> RawChecks(const RawInspection& inspection);
 
 }  // namespace ostrel::inspect

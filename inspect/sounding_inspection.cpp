@@ -12,6 +12,7 @@ void TakeRecord(SoundingInspection& inspection, const RecordFields& fields) {
     if (fields.channelH) ++inspection.channelH;
     else ++inspection.otherChannel;
     if (!fields.headerWellFormed) inspection.malformedHeaders.add(index);
+    inspection.timesOutsideTheDay.add(index, fields.timeOfDay);
     if (inspection.lastTime) inspection.timeSteps.add(index, *inspection.lastTime, fields.timeOfDay);
     if (!inspection.firstTime) inspection.firstTime = fields.timeOfDay;
     inspection.lastTime = fields.timeOfDay;
@@ -100,7 +101,8 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
 
 std::vector<Check> SoundingChecks(const SoundingInspection& inspection) {
     return {RecordsPresent(inspection), WholeRecords(inspection), RecordHeaders(inspection),
-            ChannelPairs(inspection), TimeOrderCheck(inspection.timeSteps, "record")};
+            ChannelPairs(inspection), TimesOfDayCheck(inspection.timesOutsideTheDay, "record"),
+            TimeOrderCheck(inspection.timeSteps, "record")};
 }
 
 }  // namespace ostrel::inspect

@@ -19,6 +19,7 @@ struct SoundingInspection {
     std::optional<std::int32_t> firstTime;    // milliseconds, of the first and the last record
     std::optional<std::int32_t> lastTime;
     TimeSteps timeSteps;                      // between neighbouring records, by record index
+    TimesOutsideTheDay timesOutsideTheDay;    // by record index
     Occurrences mismatchedPairs;              // epochs whose records are not one "H" and one other
     Occurrences malformedHeaders;             // by record index
     // Value -> number of records holding it.
@@ -40,7 +41,7 @@ struct SoundingInspectionResult {
 
 SoundingInspectionResult InspectSoundingFile(const std::string& path);
 
-// Whole records, well-formed headers, channel pairs, time order, something there at all.
+// Something there at all, whole records, well-formed headers, channel pairs, times of day, time order.
 std::vector<Check> SoundingChecks(const SoundingInspection& inspection);
 
 }  // namespace ostrel::inspect

@@ -270,6 +270,43 @@ TEST_F(RunOnSample, InvalidSettingExitsTwoWithoutStatusOrFiles) {
     EXPECT_FALSE(folder.exists("line7.raw"));
 }
 
+// A stream that takes no byte, as stdout on a full disk or a closed pipe.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(RunOnSample, OutputThatCannotBeWrittenMakesSuccessAFailure) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool stdoutRefuses;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"export, stdout refuses", {position(), depth(), "line7"}, true, exit_code::kFailed},
+        {"count mismatch, stderr refuses", {shortenedPosition(), depth(), "line7"}, false, exit_code::kFailed},
+        {"inspect --json, stdout refuses", {"inspect", "--json", folder.path("line7.bin")}, true, exit_code::kFailed},
+        {"failed export stays a failure", {position(), folder.path("missing.csv"), "line7"}, true, exit_code::kFailed},
+        {"usage error stays a usage error", {position()}, false, exit_code::kUsageError},
+    };
+    ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::string_view> views(c.arguments.begin(), c.arguments.end());
+        RefusingBuffer refusing;
+        std::ostream refused(&refusing);
+        std::ostringstream captured;
+        std::ostream& out = c.stdoutRefuses ? refused : captured;
+        std::ostream& err = c.stdoutRefuses ? captured : refused;
+        EXPECT_EQ(cli::Run(views, out, err, false), c.exitCode);
+        if (c.stdoutRefuses)
+            EXPECT_NE(captured.str().find("cannot write to standard output"), std::string::npos) << captured.str();
+    }
+    // The export's files were still written whole.
+    EXPECT_EQ(folder.read("line7.bin").size(), 16 * 535u);
+}
+
 TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
     const RunResult result = RunCli({shortenedPosition(), depth(), "line7"}, /*errIsTerminal=*/true);
     EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);

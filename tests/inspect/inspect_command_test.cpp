@@ -14,6 +14,7 @@
 #include "sounding/sounding_record.h"
 #include "support/temp_folder.h"
 #include "synthetic_files.h"
+#include "text/utf8.h"
 
 namespace ostrel::cli {
 namespace {
@@ -205,6 +206,85 @@ TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn)
     const CliResult empty = RunCli({"inspect", "--echogram", folder.path("e.png"), folder.write("empty.bin", "")});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_NE(empty.err.find("holds no record of channel \"H\""), std::string::npos) << empty.err;
+}
+
+// The echogram is written beside its final name; a name that is not a PNG image, or that is the
+// file being drawn, is refused before anything is read or written.
+TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
+{
+    std::filesystem::create_symlink(bin, folder.root() / "linked.png");
+    const std::string binBefore = folder.read("run.bin");
+    const std::string rawBefore = folder.read("run.raw");
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"arguments swapped", {"inspect", "--echogram", raw, bin}},
+        {"its own input", {"inspect", "--echogram", bin, bin}},
+        {"empty name", {"inspect", "--echogram", "", bin}},
+        {"empty name after =", {"inspect", "--echogram=", bin}},
+        {"a link to its input", {"inspect", "--echogram", folder.path("linked.png"), bin}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(folder.read("run.bin"), binBefore);
+        EXPECT_EQ(folder.read("run.raw"), rawBefore);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.root() / "linked.png"));
+    EXPECT_EQ(RunCli({"inspect", "--echogram", folder.path("UPPER.PNG"), bin}).exitCode, 0);
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails)
+{
+    std::string cut = folder.read("run.bin");
+    cut.resize(cut.size() - 100);
+    std::string unmarked = folder.read("run.bin");
+    for (std::size_t record = 0; record < unmarked.size(); record += sounding::kRecordSize)
+        unmarked[record + sounding::kMarkerOffset] = 'X';
+    struct Case {
+        const char* label;
+        std::string file;
+        std::string failedCheck;
+    };
+    const Case cases[] = {
+        {"last record cut short", cut, "FAILED whole records"},
+        {"no record header as written", unmarked, "FAILED record headers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string png = folder.path("e.png");
+        std::filesystem::remove(png);
+        const CliResult result = RunCli({"inspect", "--echogram", png, folder.write("damaged.bin", c.file)});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.failedCheck), std::string::npos) << result.err;
+        EXPECT_TRUE(DecodePng(png).ok);
+    }
+}
+
+// Text and names read from files reach a terminal with their control characters escaped, and
+// JSON as valid UTF-8 whatever bytes they hold.
+TEST_F(InspectCommand, AnyBytesInFilesAndNamesGiveValidJsonAndHarmlessText)
+{
+    const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
+    std::string rawText = folder.read("run.raw");
+    rawText.replace(rawText.find("TND"), 3, hostile);
+    const std::string path = folder.write("bad" + hostile + ".raw", rawText);
+
+    const CliResult json = RunCli({"inspect", "--json", path});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_TRUE(IsValidUtf8(json.out)) << json.out;
+    EXPECT_EQ(json.out.find_first_of(std::string("\x00\x1b\x07\r", 4)), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("bad\\u001b]0;title\\u0007\\u001b[2J\\\\xFF\\\\xC3.raw"), std::string::npos) << json.out;
+
+    const CliResult text = RunCli({"inspect", path});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(text.out.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("bad\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3.raw"), std::string::npos) << text.out;
 }
 
 }  // namespace

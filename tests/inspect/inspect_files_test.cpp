@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -222,6 +223,8 @@ TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError)
 // ---------------------------------------------------------------------------------------------
 // A damaged sounding file
 
+constexpr std::int32_t kHours596 = 596 * 3600 * 1000;
+
 // Four good epochs, H and L, from 10:00:00 every 500 ms.
 std::string GoodSoundingFile()
 {
@@ -277,6 +280,25 @@ TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
         {"reserved byte of record 6 set", [](std::string& f) { RecordAt(f, 6)[0] = 1; }, {"record headers"}},
         {"empty file", [](std::string& f) { f.clear(); }, {"records present"}},
         {"only a cut record", [](std::string& f) { f.resize(100); }, {"records present", "whole records"}},
+        {"epoch 1 before midnight",
+         [](std::string& f) {
+             SetRecordTime(f, 2, -1000);
+             SetRecordTime(f, 3, -1000);
+         },
+         {"times of day", "time order"}},
+        {"epoch 3 hundreds of hours on",
+         [](std::string& f) {
+             SetRecordTime(f, 6, kHours596);
+             SetRecordTime(f, 7, kHours596);
+         },
+         {"times of day"}},
+        // A step back of more than half a day, but not from the late hours to the early ones.
+        {"from +596 h to -596 h",
+         [](std::string& f) {
+             for (int record = 4; record < 8; ++record)
+                 SetRecordTime(f, record, record < 6 ? kHours596 : -kHours596);
+         },
+         {"times of day", "time order"}},
     };
     for (const SoundingDamage& d : damages) {
         SCOPED_TRACE(d.label);
@@ -332,6 +354,17 @@ TEST_F(DamagedSoundingFile, PassingMidnightIsNoStepBack)
     const SoundingInspection s = inspect(file);
     EXPECT_EQ(s.timeSteps.midnightCrossings, 1);
     EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
+}
+
+TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime)
+{
+    std::string file = GoodSoundingFile();
+    SetRecordTime(file, 3, -1000);
+    SetRecordTime(file, 5, kHours596);
+    const std::vector<Check> checks = SoundingChecks(inspect(file));
+    const auto check = std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "times of day"; });
+    ASSERT_NE(check, checks.end());
+    EXPECT_EQ(check->detail, "2 records have times outside the day (00:00:00 to 24:00:00); first: record 3 at -00:00:01.000");
 }
 
 TEST_F(DamagedSoundingFile, UnreadableFileIsAnError)
@@ -395,6 +428,12 @@ TEST_F(DamagedRawFile, EachDamageFailsItsChecks)
         {"epoch 3 earlier than epoch 2",
          [](const std::string&) { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36000.75}); },
          {"time order"}},
+        {"epoch 3 past the end of the day",
+         [](const std::string&) { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 86400.0}); },
+         {"times of day"}},
+        {"a line longer than a line may be",
+         [](const std::string& f) { return WithLine(f, 22, std::string((1 << 20) + 1, 'x')); },
+         {"readable lines", "epoch sequence", "fix marks"}},
     };
     for (const RawDamage& d : damages) {
         SCOPED_TRACE(d.label);
@@ -420,6 +459,16 @@ TEST_F(DamagedRawFile, ShortFileMissesAHeaderLine)
     EXPECT_EQ(r.headerMismatch->line, 3);
     EXPECT_TRUE(r.headerMismatch->missing);
     EXPECT_EQ(r.lines, 2);
+}
+
+TEST_F(DamagedRawFile, LineTooLongToReadIsNamed)
+{
+    const RawInspection r = inspect(WithLine(GoodRawFile(), 22, std::string(3 << 20, '\0')));
+    const std::vector<Check> checks = RawChecks(r);
+    const auto check = std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "readable lines"; });
+    ASSERT_NE(check, checks.end());
+    EXPECT_EQ(check->detail, "line 22 is longer than 1048576 bytes; the file was not read past it");
+    EXPECT_EQ(r.epochs, 3);    // the POS line of epoch 2 came before
 }
 
 TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark)
