@@ -102,6 +102,39 @@ QFileDialog* CreateOpenDialog(QWidget& owner) {
     return dialog;
 }
 
+// Swallows the keys and clicks aimed at the form while it lives, so that nothing typed or clicked
+// during an export takes effect when the export has ended. Message boxes stay usable.
+class FormInputBlocker : public QObject {
+public:
+    explicit FormInputBlocker(QWidget& form) : form_(form) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FormInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return IsUserInput(event->type()) && widget != nullptr && widget->window() == &form_;
+    }
+
+private:
+    static bool IsUserInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QWidget& form_;
+};
+
 // The core takes and gives text, paths included, as UTF-8 on every platform.
 std::string ToCore(const QString& text) {
     return text.toStdString();
@@ -213,18 +246,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // The export runs here, synchronously; the window keeps painting its status line meanwhile.
 ExportOutcome TForm1::runExport() {
-    const bool buttonHadFocus = ui->Button1->hasFocus();
+    const FormInputBlocker blocker(*this);
     ui->Button1->setEnabled(false);
     exporting_ = true;
     sinceStatusShown_.start();
     const ExportOutcome outcome = Export(*this);
     exporting_ = false;
     showStatus();
-    // Clicks and keys made during the export were held back; deliver them while the button is
-    // still disabled, so none of them starts a second export.
+    // Clicks and keys made during the export were held back: take them now, while they are still
+    // swallowed, so none of them reaches a control afterwards.
     QCoreApplication::processEvents();
     ui->Button1->setEnabled(true);
-    if (buttonHadFocus) ui->Button1->setFocus();
+    ui->Button1->setFocus();
     return outcome;
 }
 

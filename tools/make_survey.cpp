@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ struct Options {
 const char* const kUsage =
     "usage: ostrelconv-make-survey [--epochs N] [--seed S] OUTPUT_FOLDER NAME\n"
     "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic survey run of N\n"
-    "epochs (default 1000), the same files for the same seed S (default 1).\n";
+    "epochs (default 1000), the same files for the same seed S (default 1). OUTPUT_FOLDER is\n"
+    "created when it does not exist.\n";
 
 // Small, fast and the same on every platform (unlike the standard distributions).
 class Random {
@@ -268,6 +270,13 @@ void writeHeaders(OutputFile& positions, OutputFile& depths) {
 }
 
 bool writeSurvey(const Options& options) {
+    std::error_code folderError;
+    std::filesystem::create_directories(options.folder, folderError);
+    if (folderError) {
+        std::cerr << "ostrelconv-make-survey: cannot create the folder " << options.folder << ": "
+                  << folderError.message() << "\n";
+        return false;
+    }
     const std::string base = options.folder + "/" + options.name;
     OutputFile positions(base + "_pos.csv");
     OutputFile depths(base + "_dpt.csv");

@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -109,6 +111,7 @@ private slots:
     void invalidSettingShowsAnErrorBoxAndWritesNothing();
     void countMismatchShowsItsBox();
     void catalogExportConvertsEveryPairAndListsThem();
+    void keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus();
 
     void browseButtonsPutTheChosenPathIntoTheirField();
     void droppedFileReplacesTheFieldText_data();
@@ -428,6 +431,38 @@ void TForm1Test::catalogExportConvertsEveryPairAndListsThem() {
     QCOMPARE(ReadFile(path("line7.log")), QByteArray("line71.raw\r\nline72.raw\r\n"));
     QCOMPARE(boxes->shown().size(), 1);
     QCOMPARE(boxes->shown().first().text, QStringLiteral("pos_cnt=1 snd_cnt=2"));
+}
+
+// Keys and clicks that arrive while an export runs are dropped, not delivered to a control when
+// it ends; the Export button has the focus again afterwards.
+void TForm1Test::keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus() {
+    QVERIFY(WriteFile(path("pos.csv"), PositionFile(3)));
+    QVERIFY(WriteFile(path("dep.csv"), DepthFile(4)));
+    typeInto("posdata", path("pos.csv"));
+    typeInto("dptdata", path("dep.csv"));
+    typeInto("outdata", "line7");
+    auto& exportButton = control<QPushButton>("Button1");
+    auto& browseButton = control<QPushButton>("Button2");
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    exportButton.setFocus();
+    // Would be the answer of the file dialog, had a browse button been pressed.
+    FileDialog::setNextFileName(folder->filePath("chosen.csv"));
+
+    const QPoint centre = browseButton.rect().center();
+    QCoreApplication::postEvent(&browseButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&browseButton, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&browseButton, new QMouseEvent(QEvent::MouseButtonPress, centre, browseButton.mapToGlobal(centre),
+                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&browseButton, new QMouseEvent(QEvent::MouseButtonRelease, centre, browseButton.mapToGlobal(centre),
+                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    clickExport();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(status(), QStringLiteral("Done"));
+    QCOMPARE(control<QLineEdit>("posdata").text(), path("pos.csv"));
+    QCOMPARE(QApplication::focusWidget(), &exportButton);
+    FileDialog::setNextFileName(QString());
 }
 
 void TForm1Test::browseButtonsPutTheChosenPathIntoTheirField() {
