@@ -1,0 +1,230 @@
+// The real ostrelconv-cli as a process that is killed, interrupted, raced against itself and
+// given a standard output that takes nothing: a good file is never destroyed and the exit code
+// never claims success for what failed.
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "files/output_file.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A started process, with its standard output and error going to files (or /dev/full).
+class Process {
+public:
+    Process(const std::vector<std::string>& arguments, const std::string& out, const std::string& err)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    bool started() const { return pid_ > 0; }
+    void signal(int number) const { ::kill(pid_, number); }
+
+    // How the process ended: its exit code, or 128 + the signal that ended it.
+    int wait()
+    {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    ~Process()
+    {
+        if (pid_ > 0) {
+            signal(SIGKILL);
+            wait();
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A survey of 20,000 epochs (about 21 MB of sounding file) and the outputs it converts to with
+// draft 10 and with draft 20, as references.
+class ProcessFaultTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        survey = new testing::TempFolder;
+        ASSERT_EQ(run({OSTREL_MAKE_SURVEY, "--epochs", "20000", survey->path(""), "s"}), 0);
+        for (const char* draft : {"10", "20"}) {
+            const auto started = Clock::now();
+            ASSERT_EQ(run({OSTREL_CLI, "--draft", draft, survey->path("s_pos.csv"), survey->path("s_dpt.csv"),
+                           std::string("ref") + draft}),
+                      0);
+            exportTime = Clock::now() - started;
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete survey;
+        survey = nullptr;
+    }
+
+    // Runs a command to its end with stdout and stderr in the folder; its exit code.
+    static int run(const std::vector<std::string>& arguments)
+    {
+        Process process(arguments, survey->path("out.txt"), survey->path("err.txt"));
+        return process.started() ? process.wait() : -1;
+    }
+
+    // The survey's files seen from the test's folder, where the outputs go.
+    void SetUp() override
+    {
+        for (const char* name : {"s_pos.csv", "s_dpt.csv"})
+            fs::create_symlink(survey->path(name), folder.path(name));
+    }
+
+    std::vector<std::string> exportInto(const std::string& output, const char* draft) const
+    {
+        return {OSTREL_CLI, "--draft", draft, folder.path("s_pos.csv"), folder.path("s_dpt.csv"), output};
+    }
+
+    static std::string reference(const char* draft, const char* extension)
+    {
+        return survey->read(std::string("ref") + draft + extension);
+    }
+
+    static testing::TempFolder* survey;
+    static Clock::duration exportTime;
+    testing::TempFolder folder;
+};
+
+testing::TempFolder* ProcessFaultTest::survey = nullptr;
+Clock::duration ProcessFaultTest::exportTime{};
+
+// Killed at any moment, an export leaves each output either as the run before left it or whole.
+TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(exportTime).count() * 3 / 2);
+    for (int kill = 0; kill < 8; ++kill) {
+        folder.write("o.raw", reference("10", ".raw"));
+        folder.write("o.bin", reference("10", ".bin"));
+        const auto delay = std::chrono::microseconds(moment(random));
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+        Process process(exportInto("o", "20"), folder.path("out.txt"), folder.path("err.txt"));
+        ASSERT_TRUE(process.started());
+        std::this_thread::sleep_for(delay);
+        process.signal(SIGKILL);
+        process.wait();
+
+        const std::string bin = folder.read("o.bin");
+        EXPECT_TRUE(bin == reference("10", ".bin") || bin == reference("20", ".bin")) << bin.size() << " bytes";
+        EXPECT_EQ(folder.read("o.raw"), reference("20", ".raw"));    // the raw survey file is the same for both drafts
+        for (const auto& entry : fs::directory_iterator(folder.root())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "o.raw" || name == "o.bin" || name.starts_with("s_") || name == "out.txt" ||
+                        name == "err.txt" || IsTemporaryName(name))
+                << name;
+            if (IsTemporaryName(name))
+                fs::remove(entry.path());
+        }
+    }
+}
+
+// Ctrl-C or SIGTERM while the depth file is still arriving through a pipe: the export stops at
+// once, removes its unfinished files and says so, and the previous outputs stay.
+TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::remove(folder.path("dpt.csv"));
+        ASSERT_EQ(::mkfifo(folder.path("dpt.csv").c_str(), 0600), 0);
+        folder.write("o.raw", "previous raw survey file");
+        folder.write("o.bin", "previous sounding file");
+        Process process({OSTREL_CLI, folder.path("s_pos.csv"), folder.path("dpt.csv"), "o"}, folder.path("out.txt"),
+                        folder.path("err.txt"));
+        ASSERT_TRUE(process.started());
+
+        // The first lines of the depth file, then the signal once the sounding file is being written.
+        const std::string depth = survey->read("s_dpt.csv");
+        const int pipe = ::open(folder.path("dpt.csv").c_str(), O_WRONLY);
+        ASSERT_GE(pipe, 0);
+        const std::size_t firstLines = depth.find('\n', 100000) + 1;
+        ASSERT_EQ(::write(pipe, depth.data(), firstLines), static_cast<ssize_t>(firstLines));
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (folder.temporaryFiles().empty() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(folder.temporaryFiles().empty());
+        process.signal(signal);
+        const int exitCode = process.wait();
+        ::close(pipe);
+
+        EXPECT_EQ(exitCode, 128 + signal);
+        EXPECT_EQ(folder.read("out.txt"), "Export Stopped\n");
+        EXPECT_NE(folder.read("err.txt").find("nothing was replaced for the unfinished pair"), std::string::npos)
+            << folder.read("err.txt");
+        EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+        EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    }
+}
+
+// Two exports into one output at the same time: each file is whole and from one of them.
+TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords)
+{
+    for (int race = 0; race < 3; ++race) {
+        SCOPED_TRACE(race);
+        Process first(exportInto("o", "10"), folder.path("out10.txt"), folder.path("err10.txt"));
+        Process second(exportInto("o", "20"), folder.path("out20.txt"), folder.path("err20.txt"));
+        EXPECT_EQ(first.wait(), 0);
+        EXPECT_EQ(second.wait(), 0);
+        const std::string bin = folder.read("o.bin");
+        EXPECT_TRUE(bin == reference("10", ".bin") || bin == reference("20", ".bin")) << bin.size() << " bytes";
+        EXPECT_EQ(folder.read("o.raw"), reference("10", ".raw"));
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    }
+}
+
+// A standard output that takes nothing fails the run; the files are still written whole.
+TEST_F(ProcessFaultTest, StandardOutputOnAFullDiskFailsTheRun)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    Process process(exportInto("o", "20"), "/dev/full", folder.path("err.txt"));
+    ASSERT_TRUE(process.started());
+    EXPECT_EQ(process.wait(), 1);
+    EXPECT_NE(folder.read("err.txt").find("cannot write to standard output"), std::string::npos);
+    EXPECT_EQ(folder.read("o.bin"), reference("20", ".bin"));
+
+    Process inspect({OSTREL_CLI, "inspect", "--json", folder.path("o.bin")}, "/dev/full", folder.path("err.txt"));
+    EXPECT_EQ(inspect.wait(), 1);
+}
+
+}  // namespace
+}  // namespace ostrel
