@@ -34,6 +34,11 @@ std::string Utf8Path(const fs::path& path) {
 }
 
 std::string FollowLinks(const std::string& path) {
+#ifndef _WIN32
+    // Most outputs are no link: one look at the folder entry tells.
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
+#endif
     std::error_code error;
     fs::path target = FsPath(path);
     for (int followed = 0; followed < kMaxLinksFollowed && fs::is_symlink(target, error); ++followed) {
@@ -42,6 +47,25 @@ std::string FollowLinks(const std::string& path) {
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
     return Utf8Path(target);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(FsPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+#else
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+#endif
 }
 
 FileKind KindOfFile(const std::string& path) {

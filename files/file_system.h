@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,18 @@ std::string Utf8Path(const std::filesystem::path& path);
 // The file a path names once the symbolic links of its last part are followed; the path itself
 // when it is no link. A link to a missing file gives the missing file's path.
 std::string FollowLinks(const std::string& path);
+
+// What tells two names of one file (a link, another spelling) from two files: the device or volume,
+// and the file's number on it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file path names, links followed; nothing when there is no such file.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 enum class FileKind { Missing, Regular, Folder, Special };    // Special: a device, a pipe, a socket
 

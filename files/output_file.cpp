@@ -11,11 +11,21 @@ namespace ostrel {
 
 namespace {
 
+// Bytes are collected up to this many before they are written. The buffer starts small and grows
+// only as far as a file needs, so a catalog of small pairs allocates little.
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kFirstBufferSize = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
 // Enough of the final name to tell what a leftover file was meant to become.
 constexpr std::size_t kNameKept = 64;
 constexpr int kCreateAttempts = 16;
+
+// Random values for temporary names: seeded once, since a name that is taken only costs another
+// attempt.
+unsigned NextRandom() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return static_cast<unsigned>(generator());
+}
 
 // The first bytes of a UTF-8 name, not cutting a letter in two.
 std::string_view NameStart(std::string_view name) {
@@ -53,11 +63,10 @@ bool OutputFile::create(const std::string& path) {
             break;
         case FileKind::Missing:
         case FileKind::Regular: {
-            std::random_device random;
             const std::string folder = DirectoryPart(finalPath_);
             const std::string name = NamePart(finalPath_);
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
-                writtenPath_ = JoinPath(folder, TemporaryNameFor(name, random()));
+                writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
                 file_ = CreateNewFile(writtenPath_);
             }
             if (file_) CopyAccessRights(finalPath_, file_);
@@ -70,7 +79,7 @@ bool OutputFile::create(const std::string& path) {
         return false;
     }
     if (writtenDirectly_) writtenPath_ = finalPath_;
-    buffer_.reserve(kBufferSize);
+    buffer_.reserve(kFirstBufferSize);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "files/file_system.h"
 
 namespace ostrel {
 
@@ -23,11 +26,17 @@ public:
     bool isInput(const std::string& path) const;
 
 private:
-    // Inputs by size: a file can only be another if the sizes agree, which keeps the check cheap
-    // for catalogs of thousands of files.
-    std::unordered_multimap<std::uintmax_t, std::string> inputsBySize_;
+    struct IdentityHash {
+        std::size_t operator()(const FileIdentity& identity) const {
+            return std::hash<std::uint64_t>{}(identity.file * 31 + identity.device);
+        }
+    };
+
+    std::unordered_set<FileIdentity, IdentityHash> inputs_;
     // The files the outputs will replace, links followed, with how many outputs name each.
     std::unordered_map<std::string, int> outputTargets_;
+    // Each output's target, worked out once.
+    std::unordered_map<std::string, std::string> targetOfOutput_;
 };
 
 // The file that writing path replaces: links followed, made absolute and plain, and on Windows,

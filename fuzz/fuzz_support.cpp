@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -27,13 +25,26 @@ ScratchFolder& ScratchFolder::instance() {
     return folder;
 }
 
+namespace {
+
+// A file system in memory where the machine has one: every input writes and reads its files, so
+// the disk would set the pace.
+fs::path ScratchParent() {
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder() {
     std::random_device random;
     do {
         std::ostringstream name;
         name << "ostrel-fuzz-" << std::hex << random() << random();
-        root_ = fs::temp_directory_path() / name.str();
+        root_ = ScratchParent() / name.str();
     } while (!fs::create_directory(root_));
+    rootText_ = root_.string();
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -42,29 +53,38 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void ScratchFolder::clear() const {
-    for (const fs::directory_entry& entry : fs::directory_iterator(root_)) fs::remove_all(entry.path());
+    // Inputs and outputs are files; a catalog's outputs could only be folders if the export made them.
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_)) fs::remove(entry.path());
 }
 
-std::string ScratchFolder::path(std::string_view name) const { return (root_ / name).string(); }
+// Paths are plain text here, and files are read and written with the C library: this runs for
+// every input, so it must cost little beside the conversions it checks.
+std::string ScratchFolder::path(std::string_view name) const { return rootText_ + "/" + std::string(name); }
 
 void ScratchFolder::write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    Require(!out.fail(), "the scratch folder takes the input's files");
+    std::FILE* file = std::fopen(path(name).c_str(), "wb");
+    Require(file != nullptr, "the scratch folder takes the input's files");
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    Require(std::fclose(file) == 0 && written, "the scratch folder takes the input's files");
 }
 
 std::optional<std::string> ScratchFolder::read(std::string_view name) const {
-    const fs::path file = root_ / name;
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* file = std::fopen(path(name).c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char chunk[1 << 14];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    // A folder opens but cannot be read: it is no file.
+    const bool readable = !std::ferror(file);
+    std::fclose(file);
+    if (!readable) return std::nullopt;
+    return bytes;
 }
 
 bool ScratchFolder::exists(std::string_view name) const {
     std::error_code error;
-    return fs::exists(root_ / name, error);
+    return fs::exists(path(name), error);
 }
 
 void FuzzDialog::showMessage(std::string_view caption, std::string_view text) {

@@ -25,7 +25,7 @@ public:
 
     void clear() const;
     // The folder itself, without a separator at its end.
-    std::string root() const { return root_.string(); }
+    const std::string& root() const { return rootText_; }
     std::string path(std::string_view name) const;
     void write(std::string_view name, std::string_view bytes) const;
     // The bytes of a file, nothing when there is no such file.
@@ -37,6 +37,7 @@ private:
     ~ScratchFolder();
 
     std::filesystem::path root_;
+    std::string rootText_;
 };
 
 // The dialog as a fuzz target sets it up. It checks every count message box as it is shown.

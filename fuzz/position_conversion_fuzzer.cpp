@@ -42,12 +42,15 @@ Options OptionsOf(const std::uint8_t* data, std::size_t size) {
 // Records as the depth conversion writes them, with scales that no patch writes.
 std::string SoundingFile(int records) {
     sounding::Header header = sounding::MakeHeaderTemplate(15, kScaleWidthBefore, kEndOfScaleBefore);
-    std::string file;
+    std::string file(static_cast<std::size_t>(records) * sounding::kRecordSize, '\0');
     for (int r = 0; r < records; ++r) {
         sounding::SetChannel(header, r % 2 ? 'L' : 'H');
         sounding::SetTimeOfDay(header, 1000 * r);
-        file.append(header.begin(), header.end());
-        for (std::size_t k = 0; k < 2 * sounding::kSampleCount; ++k) file += static_cast<char>(r * 7 + k);
+        char* record = file.data() + static_cast<std::size_t>(r) * sounding::kRecordSize;
+        std::copy(header.begin(), header.end(), record);
+        for (std::size_t k = 0; k < 2 * sounding::kSampleCount; ++k) {
+            record[sounding::kHeaderSize + k] = static_cast<char>(r * 7 + k);
+        }
     }
     return file;
 }

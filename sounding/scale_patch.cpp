@@ -8,6 +8,7 @@ namespace ostrel {
 namespace {
 
 constexpr std::int64_t kWindowRecords = 1024;
+constexpr std::size_t kWindowBytes = kWindowRecords * sounding::kRecordSize;
 
 std::int64_t RecordOffset(std::int64_t record) { return record * static_cast<std::int64_t>(sounding::kRecordSize); }
 
@@ -35,7 +36,7 @@ void SoundingPatchStream::writeBack() {
     if (!dirty_ || failed_) return;
     dirty_ = false;
     if (!SeekFile(file_, RecordOffset(windowFirst_)) ||
-        std::fwrite(window_.data(), 1, windowBytes_, file_) != windowBytes_ || std::fflush(file_) != 0) {
+        std::fwrite(window_.get(), 1, windowBytes_, file_) != windowBytes_ || std::fflush(file_) != 0) {
         failed_ = true;
     }
 }
@@ -43,14 +44,14 @@ void SoundingPatchStream::writeBack() {
 bool SoundingPatchStream::moveWindowTo(std::int64_t record) {
     writeBack();
     if (failed_) return false;
-    window_.resize(kWindowRecords * sounding::kRecordSize);
+    if (!window_) window_ = std::make_unique_for_overwrite<unsigned char[]>(kWindowBytes);
     windowFirst_ = record;
     windowBytes_ = 0;
     if (!SeekFile(file_, RecordOffset(record))) {
         failed_ = true;
         return false;
     }
-    windowBytes_ = std::fread(window_.data(), 1, window_.size(), file_);
+    windowBytes_ = std::fread(window_.get(), 1, kWindowBytes, file_);
     if (std::ferror(file_)) failed_ = true;
     return !failed_;
 }
@@ -65,7 +66,7 @@ void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::i
         stream.pastEnd_ = true;
         return;
     }
-    sounding::SetScales(stream.window_.data() + at, value);
+    sounding::SetScales(stream.window_.get() + at, value);
     stream.dirty_ = true;
 }
 

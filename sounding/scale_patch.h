@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <memory>
 
 namespace ostrel {
 
@@ -33,7 +33,8 @@ private:
     void writeBack();
 
     std::FILE* file_ = nullptr;
-    std::vector<unsigned char> window_;
+    // Allocated at the first patch and never cleared: only the bytes read are used.
+    std::unique_ptr<unsigned char[]> window_;
     std::int64_t windowFirst_ = 0;
     std::size_t windowBytes_ = 0;    // bytes read into the window
     bool dirty_ = false;

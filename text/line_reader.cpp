@@ -17,7 +17,8 @@ constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
 
 LineReader::LineReader(const std::string& path) : file_(OpenFile(path, "rb")) {
     if (!file_) return;
-    buffer_.resize(kChunk);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
+    capacity_ = kChunk;
     fill();
     if (failed_) {
         std::fclose(file_);
@@ -35,12 +36,12 @@ bool LineReader::fill() {
     if (atEof_ || failed_) return false;
     const std::size_t rest = end_ - begin_;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
         begin_ = 0;
         end_ = rest;
     }
-    if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kLargestBuffer));
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (end_ == capacity_) grow();
+    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
     end_ += got;
     if (got == 0) {
         if (std::ferror(file_)) failed_ = true;
@@ -50,12 +51,21 @@ bool LineReader::fill() {
     return true;
 }
 
+// Doubles the buffer for a line that fills it, up to the longest line.
+void LineReader::grow() {
+    const std::size_t capacity = std::min(capacity_ * 2, kLargestBuffer);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
+}
+
 bool LineReader::take(std::string_view& line, std::size_t length, std::size_t consumed) {
     if (length > kMaxLineLength) {
         tooLong_ = true;
         return false;
     }
-    line = std::string_view(buffer_.data() + begin_, length);
+    line = std::string_view(buffer_.get() + begin_, length);
     begin_ += consumed;
     return true;
 }
@@ -64,8 +74,8 @@ bool LineReader::next(std::string_view& line) {
     if (!file_ || tooLong_) return false;
     std::size_t searched = begin_;
     for (;;) {
-        const char* start = buffer_.data() + begin_;
-        const void* lf = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
+        const char* start = buffer_.get() + begin_;
+        const void* lf = std::memchr(buffer_.get() + searched, '\n', end_ - searched);
         if (lf) {
             const std::size_t withCr = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
             const bool cr = withCr > 0 && start[withCr - 1] == '\r';

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 namespace ostrel {
 
@@ -40,10 +40,13 @@ public:
 
 private:
     bool fill();
+    void grow();
     bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    // Never cleared: only the bytes read are used.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEof_ = false;

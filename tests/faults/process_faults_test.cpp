@@ -182,8 +182,10 @@ TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_FALSE(folder.temporaryFiles().empty());
         process.signal(signal);
-        const int exitCode = process.wait();
+        // A signal that comes just before the read of a pipe cannot end that read: the end of
+        // the pipe does.
         ::close(pipe);
+        const int exitCode = process.wait();
 
         EXPECT_EQ(exitCode, 128 + signal);
         EXPECT_EQ(folder.read("out.txt"), "Export Stopped\n");
