@@ -17,9 +17,10 @@ built_cli="$root/build/cli/ostrelconv-cli"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# lintian and appstreamcli may keep caches in the home folder: give them one of their own.
-export HOME="$work/home"
-mkdir "$HOME"
+# lintian and appstreamcli may keep caches in the home folder, and lintian leaves files behind in
+# the temporary folder: give them folders of their own, removed on exit.
+export HOME="$work/home" TMPDIR="$work/tmp"
+mkdir "$HOME" "$TMPDIR"
 installed="$work/root"
 
 fail() {
