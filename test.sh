@@ -7,6 +7,10 @@ install_missing_packages
 configure_and_build
 ctest --test-dir "$OSTREL_BUILD" --output-on-failure
 
+# The Debian package, built in build-package/ and checked as it installs.
+"$OSTREL_ROOT/scripts/package.sh"
+"$OSTREL_ROOT/scripts/check_package.sh" "$OSTREL_ROOT"/build-package/ostrelconv_*.deb
+
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of
 # every fuzzer; both fail on any report.
 "$OSTREL_ROOT/scripts/sanitize.sh"

@@ -7,6 +7,7 @@
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
 #include "export/export_command.h"
+#include "version/version.h"
 
 namespace ostrel::cli {
 
@@ -77,6 +78,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             continue;
         }
         if (argument == "--help" || argument == "-h") return {ParsedArguments::Kind::Help, {}, {}};
+        if (argument == "--version") return {ParsedArguments::Kind::Version, {}, {}};
         if (argument == "--fixed-scales") {
             settings.readScalesFromFile = false;
             continue;
@@ -112,12 +114,12 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
 }
 
 std::string_view HelpText() {
-    return R"(usage: ostrelconv-cli [--draft CM] [--scale-width M] [--end-of-scale M] [--fixed-scales]
-                      POSITION DEPTH OUTPUT
-       ostrelconv-cli inspect --help    (check what an export wrote, draw an echogram)
+    return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
+  or:  ostrelconv-cli inspect [OPTION]... FILE...
 
 Converts a survey run's position file and depth file into a raw survey file (.raw) and a
-sounding file (.bin), as the Export button of the conversion dialog does.
+sounding file (.bin), as the Export button of the conversion dialog does. The inspect command
+checks what an export wrote and draws echograms; "ostrelconv-cli inspect --help" explains it.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
@@ -138,6 +140,7 @@ Options (a value may also be given as --option=VALUE; -- ends the options):
   --fixed-scales      use the scale width and end of scale above instead of the scale of each
                       epoch read from the position file (its field 42)
   -h, --help          show this text and exit
+      --version       show the program name and version and exit
 
 The settings are whole numbers from -32768 to 32767: an optional sign and decimal digits.
 
@@ -200,6 +203,10 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
     const ParsedArguments parsed = ParseArguments(arguments);
     if (parsed.kind == ParsedArguments::Kind::Help) {
         out << HelpText();
+        return exit_code::kDone;
+    }
+    if (parsed.kind == ParsedArguments::Kind::Version) {
+        out << "ostrelconv-cli " << kVersion << '\n';
         return exit_code::kDone;
     }
     if (parsed.kind == ParsedArguments::Kind::UsageError) {

@@ -33,7 +33,7 @@ struct Settings {
 };
 
 struct ParsedArguments {
-    enum class Kind { Run, Help, UsageError };
+    enum class Kind { Run, Help, Version, UsageError };
 
     Kind kind = Kind::UsageError;
     Settings settings;        // when Run

@@ -607,8 +607,8 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
 }  // namespace
 
 std::string_view InspectHelpText() {
-    return R"(usage: ostrelconv-cli inspect [--json] FILE...
-       ostrelconv-cli inspect --echogram OUT.png [--channel LETTER] FILE.bin
+    return R"(Usage: ostrelconv-cli inspect [--json] FILE...
+  or:  ostrelconv-cli inspect --echogram OUT.png [--channel LETTER] FILE.bin
 
 Shows what an export wrote and checks it, before the files are imported. A FILE is a sounding
 file (.bin) or a raw survey file (.raw), told apart by the extension in any case.

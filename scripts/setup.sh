@@ -9,6 +9,7 @@ readonly OSTREL_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev xvfb x11-apps libpng-dev
   clang libclang-rt-14-dev
+  help2man python3 bash-completion lintian desktop-file-utils appstream file
 )
 
 is_installed() {

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "version/version.h"
+
 namespace {
 
 constexpr int kSamplesPerPing = 250;
@@ -37,11 +39,19 @@ struct Options {
     std::string name;
 };
 
-const char* const kUsage =
-    "usage: ostrelconv-make-survey [--epochs N] [--seed S] OUTPUT_FOLDER NAME\n"
+const char* const kUsage = "Usage: ostrelconv-make-survey [--epochs N] [--seed S] OUTPUT_FOLDER NAME\n";
+
+const char* const kHelp =
+    "\n"
     "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic survey run of N\n"
     "epochs (default 1000), the same files for the same seed S (default 1). OUTPUT_FOLDER is\n"
-    "created when it does not exist.\n";
+    "created when it does not exist.\n"
+    "\n"
+    "Options:\n"
+    "  --epochs N    the number of epochs (default 1000)\n"
+    "  --seed S      the seed of the random seabed, heave and noise (default 1)\n"
+    "  -h, --help    show this text and exit\n"
+    "  --version     show the program name and version and exit\n";
 
 // Small, fast and the same on every platform (unlike the standard distributions).
 class Random {
@@ -340,7 +350,11 @@ std::string parseArguments(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "ostrelconv-make-survey " << ostrel::kVersion << '\n';
         return 0;
     }
     Options options;

@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the application icon: a survey boat pinging the seabed, 32 x 32 pixels in 16 colours.
+"""Draws the application icon: a survey boat pinging the seabed, designed as 32 x 32 pixels in 16
+colours and written at any size.
 
-Writes an indexed-colour PNG with the standard library only:
+Writes an RGBA PNG with the standard library only; SIZE is 32 unless given:
     python3 app/icons/make_icon.py app/icons/ostrelconv.png
+    python3 app/icons/make_icon.py ostrelconv-48.png 48
+
+At multiples of 32 every design pixel becomes a square of whole pixels, so the drawing stays
+sharp. At other sizes each pixel takes the colours of the design pixels it covers, weighted by
+the area covered, so edges blend instead of some pixels being dropped or doubled.
 """
 import math
 import struct
@@ -89,22 +95,59 @@ def pixel(x, y):
     return 3 if y < 17 else (4 if y < 22 else 5)
 
 
+def axis_shares(index, size):
+    """The design pixels that pixel `index` of a row (or column) of `size` pixels covers, each with
+    the share of its width covered."""
+    start, end = index * SIZE / size, (index + 1) * SIZE / size
+    shares = []
+    for design in range(int(start), math.ceil(end)):
+        covered = min(end, design + 1) - max(start, design)
+        if covered > 0:
+            shares.append((design, covered))
+    return shares
+
+
+def scaled_pixel(design, x_shares, y_shares):
+    """RGBA of one pixel from the design pixels it covers. Colours are weighted by their opacity
+    too, so the transparent corners do not darken the tile's edge."""
+    red = green = blue = alpha = area = 0.0
+    for y, y_share in y_shares:
+        for x, x_share in x_shares:
+            weight = x_share * y_share
+            index = design[y][x]
+            opacity = 0.0 if index == 0 else 1.0
+            r, g, b = PALETTE[index]
+            red += r * weight * opacity
+            green += g * weight * opacity
+            blue += b * weight * opacity
+            alpha += weight * opacity
+            area += weight
+    if alpha == 0:
+        return (0, 0, 0, 0)
+    return (round(red / alpha), round(green / alpha), round(blue / alpha), round(255 * alpha / area))
+
+
+def rgba_rows(size):
+    design = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
+    shares = [axis_shares(i, size) for i in range(size)]
+    return [[scaled_pixel(design, shares[x], shares[y]) for x in range(size)] for y in range(size)]
+
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def png_bytes():
-    rows = b"".join(b"\x00" + bytes(pixel(x, y) for x in range(SIZE)) for y in range(SIZE))
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3, 0, 0, 0)  # 8-bit indexed colour
-    palette = b"".join(bytes(colour) for colour in PALETTE)
-    transparency = b"\x00" + b"\xff" * (len(PALETTE) - 1)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette) +
-            chunk(b"tRNS", transparency) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+def png_bytes(size):
+    rows = b"".join(b"\x00" + b"".join(bytes(rgba) for rgba in row) for row in rgba_rows(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_icon.py OUTPUT.png")
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and not sys.argv[2].isdigit()):
+        sys.exit("usage: make_icon.py OUTPUT.png [SIZE]")
+    size = int(sys.argv[2]) if len(sys.argv) == 3 else SIZE
     with open(sys.argv[1], "wb") as out:
-        out.write(png_bytes())
+        out.write(png_bytes(size))

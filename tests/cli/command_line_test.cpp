@@ -89,6 +89,13 @@ TEST(ParseArguments, AsksForHelp) {
     }
 }
 
+TEST(ParseArguments, AsksForVersion) {
+    const std::vector<std::string_view> cases[] = {{"--version"}, {"p.csv", "d.csv", "o", "--version"}};
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(Parse(arguments).kind, ParsedArguments::Kind::Version) << ::testing::PrintToString(arguments);
+    }
+}
+
 TEST(ParseArguments, RejectsWrongArguments) {
     const std::vector<std::string_view> cases[] = {
         {},
@@ -100,6 +107,7 @@ TEST(ParseArguments, RejectsWrongArguments) {
         {"--fixed-scales=1", "p.csv", "d.csv", "o"},
         {"--draftx=3", "p.csv", "d.csv", "o"},
         {"--", "p.csv", "d.csv", "o", "--help"},
+        {"--", "p.csv", "d.csv", "o", "--version"},
     };
     for (const auto& arguments : cases) {
         const ParsedArguments parsed = Parse(arguments);
@@ -126,7 +134,7 @@ TEST(Run, HelpGoesToStdoutWithTheExitCodes) {
     const RunResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, exit_code::kDone);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.rfind("usage: ostrelconv-cli", 0), 0u);
+    EXPECT_EQ(result.out.rfind("Usage: ostrelconv-cli", 0), 0u);
     for (const char* text : {"--draft", "--scale-width", "--end-of-scale", "--fixed-scales", ".log", "Exit codes",
                              "Record Count Missmatch"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
