@@ -11,8 +11,8 @@ namespace ostrel {
 
 namespace {
 
-// Bytes are collected up to this many before they are written. The buffer starts small and grows
-// only as far as a file needs, so a catalog of small pairs allocates little.
+// Bytes are collected up to this many before they are written. The buffer starts small, so a
+// catalog of small pairs allocates little, and takes its full size at once when a file needs it.
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::size_t kFirstBufferSize = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
@@ -90,6 +90,7 @@ void OutputFile::write(std::string_view bytes) {
         if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
         return;
     }
+    if (buffer_.size() + bytes.size() > buffer_.capacity()) buffer_.reserve(kBufferSize);
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
@@ -106,6 +107,8 @@ bool OutputFile::close() {
     if (std::fflush(file_) != 0) failed_ = true;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
+    // A closed file waits for the end of its pair; its buffer is not needed meanwhile.
+    std::vector<char>().swap(buffer_);
     return !failed_;
 }
 
