@@ -16,10 +16,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "app/export_runner.h"
 #include "app/file_dialog.h"
 #include "app/local_file_drop.h"
 #include "app/message_box.h"
 #include "export/export_command.h"
+#include "text/messages.h"
 #include "ui_tform1.h"
 
 // The icon lives in this static library's resources, which only register themselves when asked.
@@ -31,10 +33,6 @@ namespace ostrel::app {
 
 namespace {
 
-// During an export the status line is repainted at most this often: often enough to watch the
-// records go by, rarely enough that painting never slows a large file down.
-constexpr qint64 kStatusRepaintMilliseconds = 50;
-constexpr unsigned kUpdatesPerClockCheck = 256;
 // A platform font is made smaller until the captions fit, but not below this.
 constexpr int kSmallestFontPixels = 8;
 
@@ -102,39 +100,6 @@ QFileDialog* CreateOpenDialog(QWidget& owner) {
     return dialog;
 }
 
-// Swallows the keys and clicks aimed at the form while it lives, so that nothing typed or clicked
-// during an export takes effect when the export has ended. Message boxes stay usable.
-class FormInputBlocker : public QObject {
-public:
-    explicit FormInputBlocker(QWidget& form) : form_(form) { QCoreApplication::instance()->installEventFilter(this); }
-    ~FormInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        return IsUserInput(event->type()) && widget != nullptr && widget->window() == &form_;
-    }
-
-private:
-    static bool IsUserInput(QEvent::Type type) {
-        switch (type) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-                return true;
-            default:
-                return false;
-        }
-    }
-
-    QWidget& form_;
-};
-
 // The core takes and gives text, paths included, as UTF-8 on every platform.
 std::string ToCore(const QString& text) {
     return text.toStdString();
@@ -164,59 +129,39 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     // Also when the check box changes in code, not only by a click.
     connect(ui->cb, &QCheckBox::toggled, this, &TForm1::cbClick);
+
+    runner_ = new ExportRunner(this);
+    connect(runner_, &ExportRunner::statusChanged, ui->status, &QLabel::setText);
+    connect(runner_, &ExportRunner::mismatchFound, this, &TForm1::showCountMismatch);
+    connect(runner_, &ExportRunner::ended, this, &TForm1::showReport);
 }
 
 TForm1::~TForm1() = default;
 
-std::string TForm1::posdata() const {
-    return ToCore(ui->posdata->text());
-}
-
-std::string TForm1::dptdata() const {
-    return ToCore(ui->dptdata->text());
-}
-
-std::string TForm1::outdata() const {
-    return ToCore(ui->outdata->text());
-}
-
-std::string TForm1::draft() const {
-    return ToCore(ui->draft->text());
-}
-
-std::string TForm1::sw() const {
-    return ToCore(ui->sw->text());
-}
-
-std::string TForm1::eos() const {
-    return ToCore(ui->eos->text());
-}
-
-bool TForm1::cb() const {
-    return ui->cb->isChecked();
+bool TForm1::isExporting() const {
+    return runner_->isRunning();
 }
 
 void TForm1::setStatus(std::string_view text) {
-    statusText_.assign(text);
-    // The clock is read only every so many updates: a large file sets the status millions of times.
-    if (!exporting_ || (++statusUpdates_ % kUpdatesPerClockCheck == 0 &&
-                        sinceStatusShown_.elapsed() >= kStatusRepaintMilliseconds)) {
-        showStatus();
-    }
+    ui->status->setText(FromCore(text));
 }
 
-void TForm1::showMessage(std::string_view caption, std::string_view text) {
-    // The box must not hide what the status line has come to say.
-    showStatus();
-    MessageBox::show(this, QMessageBox::NoIcon, FromCore(caption), FromCore(text));
+ExportRequest TForm1::requestFromControls() const {
+    ExportRequest request;
+    request.positionInput = ToCore(ui->posdata->text());
+    request.depthInput = ToCore(ui->dptdata->text());
+    request.outputName = ToCore(ui->outdata->text());
+    request.settings.draft = ToCore(ui->draft->text());
+    request.settings.scaleWidth = ToCore(ui->sw->text());
+    request.settings.endOfScale = ToCore(ui->eos->text());
+    request.settings.scalesFromPositionFile = ui->cb->isChecked();
+    return request;
 }
 
 void TForm1::Button1Click() {
-    const ExportOutcome outcome = runExport();
-    if (outcome.kind == ExportOutcome::Kind::InvalidSetting) {
-        MessageBox::show(this, QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                         FromCore(outcome.settingError));
-    }
+    if (isExporting()) return;
+    setInputsEnabled(false);
+    runner_->start(requestFromControls());
 }
 
 void TForm1::Button2Click() {
@@ -237,41 +182,45 @@ void TForm1::cbClick() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // Closing ends the program, which must not happen halfway through writing the output files.
-    if (exporting_) {
+    if (isExporting()) {
         event->ignore();
     } else {
         event->accept();
     }
 }
 
-// The export runs here, synchronously; the window keeps painting its status line meanwhile.
-ExportOutcome TForm1::runExport() {
-    const FormInputBlocker blocker(*this);
-    ui->Button1->setEnabled(false);
-    exporting_ = true;
-    sinceStatusShown_.start();
-    const ExportOutcome outcome = Export(*this);
-    exporting_ = false;
-    showStatus();
-    // Clicks and keys made during the export were held back: take them now, while they are still
-    // swallowed, so none of them reaches a control afterwards.
-    QCoreApplication::processEvents();
-    ui->Button1->setEnabled(true);
+// Nothing the user types or clicks during an export reaches a control: it would take effect
+// against a half-finished run, or be delivered when it ends.
+void TForm1::setInputsEnabled(bool enabled) {
+    for (QWidget* input : std::initializer_list<QWidget*>{ui->posdata, ui->dptdata, ui->outdata, ui->draft, ui->sw,
+                                                          ui->eos, ui->cb, ui->Button1, ui->Button2, ui->Button3}) {
+        input->setEnabled(enabled);
+    }
+    if (enabled) cbClick();
+}
+
+void TForm1::showCountMismatch(const QString& text) {
+    MessageBox::show(this, QMessageBox::NoIcon, FromCore(message::kCountMismatchCaption), text);
+    runner_->mismatchDismissed();
+}
+
+void TForm1::showReport() {
+    const ExportReport& report = runner_->report();
+    if (report.status) setStatus(*report.status);
+    pos_cnt = report.lastCounts.position;
+    snd_cnt = report.lastCounts.depth;
+    setInputsEnabled(true);
     ui->Button1->setFocus();
-    return outcome;
+    if (report.outcome == ExportReport::Outcome::InvalidSetting) {
+        MessageBox::show(this, QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                         FromCore(report.settingError));
+    }
+    emit exportEnded();
 }
 
 void TForm1::browseInto(QLineEdit& edit) {
     const QString chosen = FileDialog::chooseFile(*OpenDialog1);
     if (!chosen.isEmpty()) edit.setText(QDir::toNativeSeparators(chosen));
-}
-
-void TForm1::showStatus() {
-    ui->status->setText(FromCore(statusText_));
-    if (!exporting_) return;
-    // Paint and answer the window system, but take no clicks or keys until the export has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sinceStatusShown_.restart();
 }
 
 }  // namespace ostrel::app

@@ -1,13 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
-#include "export/dialog.h"
 #include "export/export_command.h"
 
 class QCloseEvent;
@@ -20,25 +18,25 @@ class TForm1;
 
 namespace ostrel::app {
 
+class ExportRunner;
+
 // The conversion dialog: the input files, the output name, the draft and scale settings, the
-// status line and the Export button. The core's conversions see it through ostrel::Dialog.
-class TForm1 : public QWidget, public Dialog {
+// status line and the Export button. Export runs the core's Export command beside the window,
+// which keeps painting; the form's inputs are disabled until it ends.
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    std::string posdata() const override;
-    std::string dptdata() const override;
-    std::string outdata() const override;
-    std::string draft() const override;
-    std::string sw() const override;
-    std::string eos() const override;
-    bool cb() const override;
+    // Replaces the whole text of the status line.
+    void setStatus(std::string_view text);
+    bool isExporting() const;
 
-    void setStatus(std::string_view text) override;
-    void showMessage(std::string_view caption, std::string_view text) override;
+    // The epoch counts of the last pair: its position conversion's and its depth conversion's.
+    std::int32_t pos_cnt = 0;
+    std::int32_t snd_cnt = 0;
 
 public slots:
     // Export
@@ -50,21 +48,23 @@ public slots:
     // The scale settings are typed in only when they are not read from the position file.
     void cbClick();
 
+signals:
+    // An export has ended and the window shows how.
+    void exportEnded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ExportOutcome runExport();
+    ExportRequest requestFromControls() const;
+    void setInputsEnabled(bool enabled);
+    void showCountMismatch(const QString& text);
+    void showReport();
     void browseInto(QLineEdit& edit);
-    void showStatus();
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1;
-    // The status line as the conversions last set it; painted at most every so often during an export.
-    std::string statusText_;
-    bool exporting_ = false;
-    QElapsedTimer sinceStatusShown_;
-    unsigned statusUpdates_ = 0;
+    ExportRunner* runner_;
 };
 
 }  // namespace ostrel::app

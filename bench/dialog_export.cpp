@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -47,8 +48,11 @@ int main(int argc, char* argv[]) {
     // A message box is recorded instead of waiting for a click that nobody will make.
     const ostrel::app::MessageBox::Recorder messages;
     QElapsedTimer clock;
+    QEventLoop running;
+    QObject::connect(&form, &ostrel::app::TForm1::exportEnded, &running, &QEventLoop::quit);
     clock.start();
     form.Button1Click();
+    running.exec();
     const double exportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     for (const auto& shown : messages.shown()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(shown.caption), qPrintable(shown.text));

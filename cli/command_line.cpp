@@ -7,6 +7,7 @@
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
 #include "export/export_command.h"
+#include "text/messages.h"
 #include "version/version.h"
 
 namespace ostrel::cli {
@@ -16,19 +17,15 @@ namespace {
 // Options that take a value, as --name VALUE or --name=VALUE.
 struct ValueOption {
     std::string_view name;
-    std::string Settings::*setting;
+    std::string ExportSettings::*setting;
     bool fixesScales;    // giving it means the scales no longer come from the position file
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--draft", &Settings::draft, false},
-    {"--scale-width", &Settings::sw, true},
-    {"--end-of-scale", &Settings::eos, true},
+    {"--draft", &ExportSettings::draft, false},
+    {"--scale-width", &ExportSettings::scaleWidth, true},
+    {"--end-of-scale", &ExportSettings::endOfScale, true},
 };
-
-// The status line is set once per sounding record; the clock is read only every so many updates.
-constexpr std::uint32_t kUpdatesPerClockCheck = 1024;
-constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 const ValueOption* FindValueOption(std::string_view name) {
     for (const ValueOption& option : kValueOptions) {
@@ -45,15 +42,15 @@ ParsedArguments UsageError(std::string message) {
     return {ParsedArguments::Kind::UsageError, {}, std::move(message)};
 }
 
-int ExitCodeFor(const ExportOutcome& outcome, const TerminalDialog& dialog) {
-    switch (outcome.kind) {
-        case ExportOutcome::Kind::Done:
-            return dialog.messageWasShown() ? exit_code::kCountMismatch : exit_code::kDone;
-        case ExportOutcome::Kind::InvalidSetting:
+int ExitCodeFor(const ExportReport& report) {
+    switch (report.outcome) {
+        case ExportReport::Outcome::Done:
+            return report.countMismatch() ? exit_code::kCountMismatch : exit_code::kDone;
+        case ExportReport::Outcome::InvalidSetting:
             return exit_code::kUsageError;
-        case ExportOutcome::Kind::Stopped:
+        case ExportReport::Outcome::Stopped:
             return exit_code::kStoppedBySignal + StopSignal();
-        case ExportOutcome::Kind::Failed:
+        case ExportReport::Outcome::Failed:
             break;
     }
     return exit_code::kFailed;
@@ -63,7 +60,7 @@ int ExitCodeFor(const ExportOutcome& outcome, const TerminalDialog& dialog) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     ParsedArguments parsed{ParsedArguments::Kind::Run, {}, {}};
-    Settings& settings = parsed.settings;
+    ExportSettings& settings = parsed.request.settings;
     std::vector<std::string_view> files;
     bool optionsEnded = false;
 
@@ -80,7 +77,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         if (argument == "--help" || argument == "-h") return {ParsedArguments::Kind::Help, {}, {}};
         if (argument == "--version") return {ParsedArguments::Kind::Version, {}, {}};
         if (argument == "--fixed-scales") {
-            settings.readScalesFromFile = false;
+            settings.scalesFromPositionFile = false;
             continue;
         }
 
@@ -100,16 +97,16 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             return UsageError("option '" + std::string(name) + "' needs a value");
         }
         settings.*(option->setting) = value;
-        if (option->fixesScales) settings.readScalesFromFile = false;
+        if (option->fixesScales) settings.scalesFromPositionFile = false;
     }
 
     if (files.size() != 3) {
         return UsageError("expected POSITION DEPTH OUTPUT, got " + std::to_string(files.size()) + " argument" +
                           (files.size() == 1 ? "" : "s"));
     }
-    settings.posdata = files[0];
-    settings.dptdata = files[1];
-    settings.outdata = files[2];
+    parsed.request.positionInput = files[0];
+    parsed.request.depthInput = files[1];
+    parsed.request.outputName = files[2];
     return parsed;
 }
 
@@ -164,37 +161,32 @@ Exit codes:
 )";
 }
 
-TerminalDialog::TerminalDialog(Settings settings, std::ostream& err, bool errIsTerminal)
-    : settings_(std::move(settings)), err_(err), errIsTerminal_(errIsTerminal) {}
+TerminalProgress::TerminalProgress(std::ostream& err, bool errIsTerminal) : err_(err), errIsTerminal_(errIsTerminal) {}
 
-void TerminalDialog::setStatus(std::string_view text) {
-    status_.assign(text);
-    statusWasSet_ = true;
-    if (errIsTerminal_ && statusUpdates_++ % kUpdatesPerClockCheck == 0) paintProgress();
+void TerminalProgress::status(std::string_view text) {
+    if (!errIsTerminal_) return;
+    latest_.assign(text);
+    if (throttle_.due()) paint();
 }
 
-void TerminalDialog::showMessage(std::string_view caption, std::string_view text) {
+bool TerminalProgress::stopRequested() const { return StopSignal() != 0; }
+
+void TerminalProgress::countMismatch(const PairCounts& counts) {
     clearProgress();
-    err_ << caption << ": " << text << '\n' << std::flush;
-    messageWasShown_ = true;
+    err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n' << std::flush;
 }
 
-bool TerminalDialog::stopRequested() const { return StopSignal() != 0; }
-
-void TerminalDialog::clearProgress() {
+void TerminalProgress::clearProgress() {
     if (paintedWidth_ == 0) return;
     err_ << '\r' << std::string(paintedWidth_, ' ') << '\r' << std::flush;
     paintedWidth_ = 0;
 }
 
-void TerminalDialog::paintProgress() {
-    const auto now = std::chrono::steady_clock::now();
-    if (paintedWidth_ != 0 && now - lastPaint_ < kProgressInterval) return;
-    lastPaint_ = now;
-    err_ << '\r' << status_;
-    if (status_.size() < paintedWidth_) err_ << std::string(paintedWidth_ - status_.size(), ' ');
+void TerminalProgress::paint() {
+    err_ << '\r' << latest_;
+    if (latest_.size() < paintedWidth_) err_ << std::string(paintedWidth_ - latest_.size(), ' ');
     err_ << std::flush;
-    paintedWidth_ = std::max(paintedWidth_, status_.size());
+    paintedWidth_ = std::max(paintedWidth_, latest_.size());
 }
 
 namespace {
@@ -214,16 +206,16 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
         return exit_code::kUsageError;
     }
 
-    TerminalDialog dialog(parsed.settings, err, errIsTerminal);
-    const ExportOutcome outcome = Export(dialog);
-    dialog.clearProgress();
-    if (outcome.kind == ExportOutcome::Kind::InvalidSetting) err << outcome.settingError << '\n';
-    if (outcome.kind == ExportOutcome::Kind::Stopped) {
+    TerminalProgress progress(err, errIsTerminal);
+    const ExportReport report = Export(parsed.request, progress);
+    progress.clearProgress();
+    if (report.outcome == ExportReport::Outcome::InvalidSetting) err << report.settingError << '\n';
+    if (report.outcome == ExportReport::Outcome::Stopped) {
         err << "ostrelconv-cli: stopped by signal " << StopSignal()
             << "; nothing was replaced for the unfinished pair\n";
     }
-    if (dialog.statusWasSet()) out << dialog.status() << '\n';
-    return ExitCodeFor(outcome, dialog);
+    if (report.status) out << *report.status << '\n';
+    return ExitCodeFor(report);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "export/dialog.h"
+#include "export/export_command.h"
+#include "export/status_throttle.h"
 
 namespace ostrel::cli {
 
@@ -21,22 +20,11 @@ inline constexpr int kCountMismatch = 3;     // "Done", but a count mismatch was
 inline constexpr int kStoppedBySignal = 128;
 }  // namespace exit_code
 
-// The dialog's inputs as the command line gives them; the defaults are the dialog's.
-struct Settings {
-    std::string posdata;
-    std::string dptdata;
-    std::string outdata;
-    std::string draft = "15";
-    std::string sw = "10";
-    std::string eos = "10";
-    bool readScalesFromFile = true;
-};
-
 struct ParsedArguments {
     enum class Kind { Run, Help, Version, UsageError };
 
     Kind kind = Kind::UsageError;
-    Settings settings;        // when Run
+    ExportRequest request;    // when Run; the settings' defaults are the dialog's
     std::string usageError;   // when UsageError
 };
 
@@ -45,42 +33,27 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 
 std::string_view HelpText();
 
-// The conversion dialog on a terminal: the status line is remembered and, when stderr is a
-// terminal, painted there as progress at most about ten times a second; each message box
-// becomes one line on stderr.
-class TerminalDialog : public Dialog {
+// The export's progress on a terminal: when stderr is a terminal, the status line is painted
+// there as it changes, at the pace of StatusThrottle; each count mismatch box becomes one line on
+// stderr; Ctrl-C and SIGTERM ask to stop.
+class TerminalProgress : public ExportProgress {
 public:
-    TerminalDialog(Settings settings, std::ostream& err, bool errIsTerminal);
+    TerminalProgress(std::ostream& err, bool errIsTerminal);
 
-    std::string posdata() const override { return settings_.posdata; }
-    std::string dptdata() const override { return settings_.dptdata; }
-    std::string outdata() const override { return settings_.outdata; }
-    std::string draft() const override { return settings_.draft; }
-    std::string sw() const override { return settings_.sw; }
-    std::string eos() const override { return settings_.eos; }
-    bool cb() const override { return settings_.readScalesFromFile; }
-
-    void setStatus(std::string_view text) override;
-    void showMessage(std::string_view caption, std::string_view text) override;
+    void status(std::string_view text) override;
     bool stopRequested() const override;
+    void countMismatch(const PairCounts& counts) override;
 
-    bool statusWasSet() const { return statusWasSet_; }
-    const std::string& status() const { return status_; }
-    bool messageWasShown() const { return messageWasShown_; }
     // Removes the progress line from the terminal.
     void clearProgress();
 
 private:
-    void paintProgress();
+    void paint();
 
-    Settings settings_;
     std::ostream& err_;
     bool errIsTerminal_;
-    std::string status_;
-    bool statusWasSet_ = false;
-    bool messageWasShown_ = false;
-    std::uint32_t statusUpdates_ = 0;
-    std::chrono::steady_clock::time_point lastPaint_{};
+    std::string latest_;
+    StatusThrottle throttle_;
     std::size_t paintedWidth_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "export/export_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "export/catalog.h"
@@ -8,11 +9,34 @@
 #include "files/run_files.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
+#include "text/messages.h"
 #include "text/number_text.h"
 
 namespace ostrel {
 
 namespace {
+
+// The status line of one export: every text goes on to the progress shown, and the last one is
+// kept for the report.
+class StatusLine : public ExportProgress {
+public:
+    explicit StatusLine(ExportProgress& shown) : shown_(shown) {}
+
+    void status(std::string_view text) override {
+        last_.assign(text);
+        set_ = true;
+        shown_.status(text);
+    }
+    bool stopRequested() const override { return shown_.stopRequested(); }
+    void countMismatch(const PairCounts& counts) override { shown_.countMismatch(counts); }
+
+    std::optional<std::string> last() const { return set_ ? std::optional(last_) : std::nullopt; }
+
+private:
+    ExportProgress& shown_;
+    std::string last_;
+    bool set_ = false;
+};
 
 struct PairPaths {
     std::string position;
@@ -25,7 +49,15 @@ PairPaths OutputsFor(std::string position, std::string depth, const std::string&
     return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
 }
 
-enum class PairOutcome { Converted, DepthFailed, PositionFailed, InvalidSetting, Stopped };
+// What a pair needs beside its paths.
+struct PairJob {
+    sounding::RecordSettings values;
+    bool scalesFromPositionFile = true;
+    const RunFiles& files;
+    StatusLine& status;
+};
+
+enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
 
 // A pair's two output files. Both are put in place when the pair is finished, also when one of
 // its conversions failed (they hold what was written before the failure); a pair that was stopped
@@ -37,87 +69,89 @@ struct PairOutputs {
 
 // Puts the pair's files in place once both conversions have run. A file that cannot be put in
 // place fails its conversion, and the raw survey file of a failed depth conversion is dropped.
-PairOutcome FinishPair(Dialog& dialog, PairOutputs& outputs, bool positionConverted) {
+PairOutcome FinishPair(StatusLine& status, PairOutputs& outputs, const ConversionResult& position, PairCounts& counts) {
     if (!outputs.sounding.commit()) {
-        dialog.setStatus("Bin Output Data Error");
-        dialog.snd_cnt = 0;
-        dialog.pos_cnt = 0;
+        status.status(message::kBinOutputDataError);
+        counts = {};
         return PairOutcome::DepthFailed;
     }
     const bool rawPlaced = outputs.raw.commit();
-    if (!positionConverted) return PairOutcome::PositionFailed;
+    if (!position.converted()) {
+        status.status(position.message);
+        return PairOutcome::PositionFailed;
+    }
     if (!rawPlaced) {
-        dialog.setStatus("Raw Output Data Error");
-        dialog.pos_cnt = 0;
+        status.status(message::kRawOutputDataError);
+        counts.position = 0;
         return PairOutcome::PositionFailed;
     }
     return PairOutcome::Converted;
 }
 
-// The depth conversion, then (if it converted) the position conversion, with their counts stored in
-// the dialog. The scales go into the sounding file only when they come from the position file.
-PairOutcome ConvertPair(Dialog& dialog, const PairPaths& paths, const RunFiles& files, std::string& settingError) {
-    dialog.snd_cnt = 0;
-    dialog.pos_cnt = 0;
+// The depth conversion, then (if it converted) the position conversion, with their counts. The
+// scales go into the sounding file only when they come from the position file.
+PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+    counts = {};
     PairOutputs outputs;
-    const ConversionResult depth = ConvertDepthData(dialog, paths.depth, paths.sounding, files, outputs.sounding);
-    if (depth.outcome == ConversionResult::Outcome::InvalidSetting) {
-        settingError = depth.settingError;
-        return PairOutcome::InvalidSetting;
-    }
-    if (dialog.stopRequested()) return PairOutcome::Stopped;
-    dialog.snd_cnt = depth.storedCount();
+    const DepthConversion depthConversion{paths.depth, paths.sounding, job.values};
+    const ConversionResult depth = ConvertDepthData(depthConversion, job.files, outputs.sounding, job.status);
+    if (job.status.stopRequested()) return PairOutcome::Stopped;
+    counts.depth = depth.storedCount();
     if (!depth.converted()) {
+        job.status.status(depth.message);
         outputs.sounding.commit();
         return PairOutcome::DepthFailed;
     }
-    const std::optional<std::string> scalesInto =
-        dialog.cb() ? std::optional(outputs.sounding.writtenPath()) : std::nullopt;
-    const ConversionResult position =
-        ConvertPositionData(dialog, paths.position, paths.raw, scalesInto, files, outputs.raw);
-    if (dialog.stopRequested()) return PairOutcome::Stopped;
-    dialog.pos_cnt = position.storedCount();
-    return FinishPair(dialog, outputs, position.converted());
+    const PositionConversion positionConversion{
+        paths.position, paths.raw,
+        job.scalesFromPositionFile ? std::optional(outputs.sounding.writtenPath()) : std::nullopt};
+    const ConversionResult position = ConvertPositionData(positionConversion, job.files, outputs.raw, job.status);
+    if (job.status.stopRequested()) return PairOutcome::Stopped;
+    counts.position = position.storedCount();
+    return FinishPair(job.status, outputs, position, counts);
 }
 
-// The two conversions of a pair found a different number of epochs.
-void WarnOnCountMismatch(Dialog& dialog) {
-    if (dialog.pos_cnt == dialog.snd_cnt) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "pos_cnt=%d snd_cnt=%d", static_cast<int>(dialog.pos_cnt),
-                  static_cast<int>(dialog.snd_cnt));
-    dialog.showMessage("Record Count Missmatch", text);
+// A pair whose conversions count different epochs is shown in the count mismatch box.
+void CompareCounts(const PairCounts& counts, StatusLine& status, ExportReport& report) {
+    report.comparedPairs.push_back(counts);
+    if (counts.disagree()) status.countMismatch(counts);
 }
 
-ExportOutcome Failed(Dialog& dialog, std::string_view message) {
-    dialog.setStatus(message);
-    return {ExportOutcome::Kind::Failed, {}};
+ExportReport Ended(ExportReport::Outcome outcome, const StatusLine& status, ExportReport report = {}) {
+    report.outcome = outcome;
+    report.status = status.last();
+    return report;
 }
 
-ExportOutcome Stopped(Dialog& dialog) {
-    dialog.setStatus("Export Stopped");
-    return {ExportOutcome::Kind::Stopped, {}};
+ExportReport Failed(StatusLine& status, std::string_view message) {
+    status.status(message);
+    return Ended(ExportReport::Outcome::Failed, status);
+}
+
+ExportReport InvalidSetting(std::string error, const StatusLine& status) {
+    ExportReport report;
+    report.settingError = std::move(error);
+    return Ended(ExportReport::Outcome::InvalidSetting, status, std::move(report));
 }
 
 // The base of the output files of pair number pair.
-std::string PairBase(const std::string& folder, const std::string& outdata, std::int64_t pair) {
-    return JoinPath(folder, outdata + std::string(DecimalText(pair).view()));
+std::string PairBase(const std::string& folder, const std::string& outputName, std::int64_t pair) {
+    return JoinPath(folder, outputName + std::string(DecimalText(pair).view()));
 }
 
 // Every file a catalog run reads (both catalogs and the files of every pair they list) and
 // writes (the export list and the outputs of every pair), known before the first is written.
-RunFiles CatalogRunFiles(const std::string& positionCatalogPath, const std::string& depthCatalogPath,
-                         const std::string& folder, const std::string& outdata, Catalog& positions,
+RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder, Catalog& positions,
                          Catalog& depths) {
     RunFiles files;
-    files.addInput(positionCatalogPath);
-    files.addInput(depthCatalogPath);
-    files.addOutput(JoinPath(folder, outdata + ".log"));
+    files.addInput(request.positionInput);
+    files.addInput(request.depthInput);
+    files.addOutput(JoinPath(folder, request.outputName + ".log"));
     std::string_view position, depth;
     for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
         files.addInput(JoinPath(folder, position));
         files.addInput(JoinPath(folder, depth));
-        const PairPaths outputs = OutputsFor({}, {}, PairBase(folder, outdata, pair));
+        const PairPaths outputs = OutputsFor({}, {}, PairBase(folder, request.outputName, pair));
         files.addOutput(outputs.raw);
         files.addOutput(outputs.sounding);
     }
@@ -128,88 +162,122 @@ RunFiles CatalogRunFiles(const std::string& positionCatalogPath, const std::stri
 
 }  // namespace
 
-ExportOutcome Export(Dialog& dialog) {
-    const std::string positionExtension = ExtensionOf(dialog.posdata());
-    const std::string depthExtension = ExtensionOf(dialog.dptdata());
-    if (EqualsIgnoringCase(positionExtension, ".log") && EqualsIgnoringCase(depthExtension, ".log")) {
-        return ExportCatalogs(dialog);
-    }
-    if (EqualsIgnoringCase(positionExtension, ".csv") && EqualsIgnoringCase(depthExtension, ".csv")) {
-        return ExportSinglePair(dialog);
-    }
-    return Failed(dialog, "Input Data Format Error");
+std::string CountMismatchText(const PairCounts& counts) {
+    char text[64];
+    std::snprintf(text, sizeof text, message::kCountMismatchText, static_cast<int>(counts.position),
+                  static_cast<int>(counts.depth));
+    return text;
 }
 
-ExportOutcome ExportSinglePair(Dialog& dialog) {
-    const std::string position = dialog.posdata();
-    const PairPaths paths =
-        OutputsFor(position, dialog.dptdata(), JoinPath(DirectoryPart(position), dialog.outdata()));
+bool ExportReport::countMismatch() const {
+    return std::any_of(comparedPairs.begin(), comparedPairs.end(), [](const PairCounts& c) { return c.disagree(); });
+}
+
+ExportReport Export(const ExportRequest& request, ExportProgress& progress) {
+    const std::string positionExtension = ExtensionOf(request.positionInput);
+    const std::string depthExtension = ExtensionOf(request.depthInput);
+    if (EqualsIgnoringCase(positionExtension, ".log") && EqualsIgnoringCase(depthExtension, ".log")) {
+        return ExportCatalogs(request, progress);
+    }
+    if (EqualsIgnoringCase(positionExtension, ".csv") && EqualsIgnoringCase(depthExtension, ".csv")) {
+        return ExportSinglePair(request, progress);
+    }
+    StatusLine status(progress);
+    return Failed(status, message::kInputDataFormatError);
+}
+
+ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& progress) {
+    StatusLine status(progress);
+    std::string settingError;
+    const std::optional<sounding::RecordSettings> values = ReadRecordSettings(request.settings, settingError);
+    if (!values) return InvalidSetting(std::move(settingError), status);
+
+    const PairPaths paths = OutputsFor(request.positionInput, request.depthInput,
+                                       JoinPath(DirectoryPart(request.positionInput), request.outputName));
     RunFiles files;
     files.addInput(paths.position);
     files.addInput(paths.depth);
     files.addOutput(paths.raw);
     files.addOutput(paths.sounding);
 
-    std::string settingError;
-    const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
-    if (outcome == PairOutcome::InvalidSetting) return {ExportOutcome::Kind::InvalidSetting, settingError};
-    if (outcome == PairOutcome::Stopped) return Stopped(dialog);
-    if (outcome == PairOutcome::Converted) dialog.setStatus("Done");
-    WarnOnCountMismatch(dialog);
-    return {outcome == PairOutcome::Converted ? ExportOutcome::Kind::Done : ExportOutcome::Kind::Failed, {}};
+    ExportReport report;
+    const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
+    const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
+    if (outcome == PairOutcome::Stopped) {
+        status.status(message::kExportStopped);
+        return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
+    }
+    if (outcome == PairOutcome::Converted) status.status(message::kDone);
+    CompareCounts(report.lastCounts, status, report);
+    return Ended(outcome == PairOutcome::Converted ? ExportReport::Outcome::Done : ExportReport::Outcome::Failed,
+                 status, std::move(report));
 }
 
-ExportOutcome ExportCatalogs(Dialog& dialog) {
-    const std::string positionCatalogPath = dialog.posdata();
-    const std::string depthCatalogPath = dialog.dptdata();
+ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progress) {
+    StatusLine status(progress);
     Catalog positions;
-    if (!positions.read(positionCatalogPath)) return Failed(dialog, "Input Position Log Error");
+    if (!positions.read(request.positionInput)) return Failed(status, message::kInputPositionLogError);
     Catalog depths;
-    if (!depths.read(depthCatalogPath)) return Failed(dialog, "Input Depth Log Error");
+    if (!depths.read(request.depthInput)) return Failed(status, message::kInputDepthLogError);
 
     // Names in both catalogs are relative to the position catalog's folder.
-    const std::string folder = DirectoryPart(positionCatalogPath);
-    const std::string outdata = dialog.outdata();
-    const RunFiles files = CatalogRunFiles(positionCatalogPath, depthCatalogPath, folder, outdata, positions, depths);
-    const std::string exportListPath = JoinPath(folder, outdata + ".log");
+    const std::string folder = DirectoryPart(request.positionInput);
+    const RunFiles files = CatalogRunFiles(request, folder, positions, depths);
+    const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
     // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
     if (!files.mayWrite(exportListPath) || !exportList.create(exportListPath)) {
-        return Failed(dialog, "Output Log Error");
+        return Failed(status, message::kOutputLogError);
     }
 
+    ExportReport report;
+    // Read when the first pair is converted, as the dialog always has: an empty catalog never
+    // reads them.
+    std::optional<sounding::RecordSettings> values;
     std::string_view position, depth;
     for (std::int64_t pair = 1;; ++pair) {
-        dialog.pos_cnt = 0;
-        dialog.snd_cnt = 0;
-        if (dialog.stopRequested()) {
+        report.lastCounts = {};
+        if (status.stopRequested()) {
             exportList.commit();
-            return Stopped(dialog);
+            status.status(message::kExportStopped);
+            return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
         }
         if (!positions.next(position) || !depths.next(depth)) break;
-        const PairPaths paths =
-            OutputsFor(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, outdata, pair));
         std::string settingError;
-        const PairOutcome outcome = ConvertPair(dialog, paths, files, settingError);
+        if (!values) values = ReadRecordSettings(request.settings, settingError);
+        if (!values) {
+            exportList.commit();
+            return InvalidSetting(std::move(settingError), status);
+        }
+        const PairPaths paths = OutputsFor(JoinPath(folder, position), JoinPath(folder, depth),
+                                           PairBase(folder, request.outputName, pair));
+        const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
+        const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
         if (outcome != PairOutcome::Converted) exportList.commit();
         switch (outcome) {
-            case PairOutcome::InvalidSetting: return {ExportOutcome::Kind::InvalidSetting, settingError};
-            case PairOutcome::DepthFailed: return Failed(dialog, "Create Bin File Error " + paths.depth);
-            case PairOutcome::PositionFailed: return Failed(dialog, "Create Raw File Error " + paths.position);
-            case PairOutcome::Stopped: return Stopped(dialog);
-            case PairOutcome::Converted: break;
+            case PairOutcome::DepthFailed:
+                status.status(std::string(message::kCreateBinFileError) + paths.depth);
+                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+            case PairOutcome::PositionFailed:
+                status.status(std::string(message::kCreateRawFileError) + paths.position);
+                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+            case PairOutcome::Stopped:
+                status.status(message::kExportStopped);
+                return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
+            case PairOutcome::Converted:
+                break;
         }
-        dialog.setStatus(DecimalText(pair));
+        status.status(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");
         if (exportList.failed()) {
             exportList.commit();
-            return Failed(dialog, "Output Log Error");
+            return Failed(status, message::kOutputLogError);
         }
-        WarnOnCountMismatch(dialog);
+        CompareCounts(report.lastCounts, status, report);
     }
-    if (!exportList.commit()) return Failed(dialog, "Output Log Error");
-    dialog.setStatus("Done");
-    return {ExportOutcome::Kind::Done, {}};
+    if (!exportList.commit()) return Failed(status, message::kOutputLogError);
+    status.status(message::kDone);
+    return Ended(ExportReport::Outcome::Done, status, std::move(report));
 }
 
 }  // namespace ostrel

@@ -1,32 +1,78 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "export/dialog.h"
+#include "conversion/conversion_progress.h"
+#include "export/export_settings.h"
 
 namespace ostrel {
 
-// How an Export ended. "Done" is on the status line exactly when done; a failure left its
-// message there; an invalid setting left the status line alone and carries the error box text;
-// a stop the user asked for left "Export Stopped" there, with the files of the unfinished pair
-// not put in place.
-struct ExportOutcome {
-    enum class Kind { Done, Failed, InvalidSetting, Stopped };
+// One export: a position file and a depth file (.csv), or two catalogs (.log) of them.
+struct ExportRequest {
+    std::string positionInput;
+    std::string depthInput;
+    // The output base name, without folder or extension; the outputs go into the folder of
+    // positionInput.
+    std::string outputName;
+    ExportSettings settings;
+};
 
-    Kind kind = Kind::Failed;
-    std::string settingError;
+// The epochs the two conversions of a pair counted, as the export compares them: the position
+// conversion's lines minus one and the depth conversion's records / 2, 0 for a conversion that
+// failed or did not run.
+struct PairCounts {
+    std::int32_t position = 0;
+    std::int32_t depth = 0;
+
+    bool disagree() const { return position != depth; }
+    bool operator==(const PairCounts&) const = default;
+};
+
+// "pos_cnt=A snd_cnt=B", the text of the count mismatch box.
+std::string CountMismatchText(const PairCounts& counts);
+
+// Where an export shows how far it got: the status line, and the count mismatch box.
+class ExportProgress : public ConversionProgress {
+public:
+    // A pair's two conversions counted different epochs: the "Record Count Missmatch" box. It
+    // comes at its point of the run and returns when it is dismissed; the run then goes on.
+    virtual void countMismatch(const PairCounts& counts) = 0;
+};
+
+// How an export ended.
+struct ExportReport {
+    enum class Outcome {
+        Done,              // every pair converted; the status line says "Done"
+        Failed,            // the status line holds the error
+        InvalidSetting,    // a setting is not a valid whole number: settingError, for an error box
+        Stopped            // the user asked to stop; the unfinished pair's files were not put in place
+    };
+
+    Outcome outcome = Outcome::Failed;
+    // The status line's text at the end; nothing when the export left it as it was.
+    std::optional<std::string> status;
+    std::string settingError;             // "'1.5' is not a valid integer value", when InvalidSetting
+    std::vector<PairCounts> comparedPairs;    // every pair whose counts were compared, in order
+    PairCounts lastCounts;                    // the counts of the pair converted last; 0 after "Done" of catalogs
+
+    // A count mismatch box was shown.
+    bool countMismatch() const;
 };
 
 // The Export command: two .csv inputs are one pair, two .log inputs are catalogs of pairs,
 // anything else is "Input Data Format Error".
-ExportOutcome Export(Dialog& dialog);
+ExportReport Export(const ExportRequest& request, ExportProgress& progress);
 
-// One position file and one depth file into <folder of posdata>/<outdata>.raw and .bin.
-ExportOutcome ExportSinglePair(Dialog& dialog);
+// One position file and one depth file into <folder of positionInput>/<outputName>.raw and .bin.
+ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& progress);
 
 // Two catalogs listing one input file per line, relative to the position catalog's folder: pair n
-// (line n of each) becomes <outdata>n.raw and .bin there, and every raw survey file written is
-// listed in <outdata>.log beside them.
-ExportOutcome ExportCatalogs(Dialog& dialog);
+// (line n of each) becomes <outputName>n.raw and .bin there, and every raw survey file written is
+// listed in <outputName>.log beside them.
+ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progress);
 
 }  // namespace ostrel

@@ -14,7 +14,7 @@
 
 #include "export/export_command.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/status_messages.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -78,36 +78,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         snapshot.add(kDataFiles[i]);
     }
 
-    FuzzDialog dialog;
-    dialog.posdataText = folder.path("pos.log");
-    dialog.dptdataText = folder.path("dpt.log");
-    dialog.outdataText = "out";
-    const ExportOutcome outcome = Export(dialog);
+    testing::RecordingExport run;
+    run.request.positionInput = folder.path("pos.log");
+    run.request.depthInput = folder.path("dpt.log");
+    run.request.outputName = "out";
+    const ExportReport& report = run.execute();
+    RequireMismatchesDisagree(run);
 
     snapshot.requireUnchanged();
     const auto exportList = folder.read("out.log");
     Require(exportList.has_value(), "the export list is created");
     const std::size_t converted = RequireExportList(*exportList);
     for (std::size_t pair = 1; pair <= converted; ++pair) RequireOutputsOfPair(pair);
-    Require(dialog.messages.size() <= converted, "a count message box only for a pair converted");
+    Require(run.mismatches.size() <= converted, "a count message box only for a pair converted");
 
     const auto positions = SplitLines(positionCatalog);
     const auto depths = SplitLines(depthCatalog);
     const std::size_t pairs = std::min(positions.size(), depths.size());
-    if (outcome.kind == ExportOutcome::Kind::Done) {
-        Require(dialog.status == "Done", "a run that converted every pair says Done");
+    if (report.outcome == ExportReport::Outcome::Done) {
+        Require(run.statusLine() == message::kDone && report.status == message::kDone, "a run that converted every pair says Done");
         Require(converted == pairs, "every pair listed is converted");
-        Require(dialog.pos_cnt == 0 && dialog.snd_cnt == 0, "the counts are 0 after Done");
+        Require(report.lastCounts == PairCounts{}, "the counts are 0 after Done");
         return 0;
     }
-    Require(outcome.kind == ExportOutcome::Kind::Failed, "the settings are valid");
+    Require(report.outcome == ExportReport::Outcome::Failed, "the settings are valid");
     Require(converted < pairs, "a run fails at a pair that it lists");
-    const std::string failedDepth = std::string(kCreateBinFileError) + folder.root() + "/" + std::string(depths[converted]);
+    const std::string failedDepth = std::string(message::kCreateBinFileError) + folder.root() + "/" + std::string(depths[converted]);
     const std::string failedPosition =
-        std::string(kCreateRawFileError) + folder.root() + "/" + std::string(positions[converted]);
-    Require(dialog.status == failedDepth || dialog.status == failedPosition,
+        std::string(message::kCreateRawFileError) + folder.root() + "/" + std::string(positions[converted]);
+    Require(run.statusLine() == failedDepth || run.statusLine() == failedPosition,
             "a failed pair is named with the input that failed");
-    if (dialog.status == failedPosition) {
+    if (run.statusLine() == failedPosition) {
         Require(folder.exists(OutputName(converted + 1, ".bin")), "a failed position file follows a sounding file");
     }
     return 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/status_messages.h"
+#include "text/messages.h"
 #include "sounding/depth_conversion.h"
 #include "sounding/sounding_record.h"
 
@@ -36,14 +36,14 @@ void RequireRecordOfLine(std::string_view record, std::string_view line) {
     }
 }
 
-void RequireConverted(const ConversionResult& result, const FuzzDialog& dialog, std::string_view soundingFile,
+void RequireConverted(const ConversionResult& result, const testing::RecordingExport& run, std::string_view soundingFile,
                       std::string_view depthFile) {
     const auto lines = DataLines(depthFile, kHeaderLines);
     const std::size_t records = soundingFile.size() / sounding::kRecordSize;
     Require(records == lines.size(), "a converted depth file has one record per data line");
     Require(records >= 2, "a converted depth file has an epoch");
     Require(result.count == static_cast<std::int32_t>(records / 2), "the count is the number of epochs written");
-    Require(dialog.status == Decimal(static_cast<std::int64_t>(records) - 1), "the status line shows the last record");
+    Require(run.statusLine() == Decimal(static_cast<std::int64_t>(records) - 1), "the status line shows the last record");
     for (std::size_t i = 0; i < records; ++i) {
         RequireRecordOfLine(soundingFile.substr(i * sounding::kRecordSize, sounding::kRecordSize), lines[i]);
     }
@@ -59,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputSnapshot snapshot;
     snapshot.add("run.csv");
 
-    FuzzDialog dialog;
+    testing::RecordingExport run;
     RunFiles files;
     files.addInput(folder.path("run.csv"));
     OutputFile output;
     const ConversionResult result =
-        ConvertDepthData(dialog, folder.path("run.csv"), folder.path("run.bin"), files, output);
+        ConvertDepthData({folder.path("run.csv"), folder.path("run.bin"), {kDraft, 0, 0}}, files, output, run);
     output.commit();
 
     snapshot.requireUnchanged();
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(soundingFile->size() / sounding::kRecordSize <= DataLines(depthFile, kHeaderLines).size(),
             "no more records than data lines");
     if (result.converted()) {
-        RequireConverted(result, dialog, *soundingFile, depthFile);
+        RequireConverted(result, run, *soundingFile, depthFile);
     } else {
         Require(result.outcome == ConversionResult::Outcome::Failed, "the settings are valid");
-        Require(IsOneOf(dialog.status, kDepthMessages), "a failed depth conversion says why on the status line");
+        Require(IsOneOf(result.message, message::kDepthConversionFailures), "a failed depth conversion says why");
         Require(result.storedCount() == 0, "a failed conversion counts 0");
     }
     return 0;

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "fuzz/status_messages.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel::fuzz {
@@ -87,12 +86,10 @@ bool ScratchFolder::exists(std::string_view name) const {
     return fs::exists(path(name), error);
 }
 
-void FuzzDialog::showMessage(std::string_view caption, std::string_view text) {
-    Require(caption == kCountMismatchCaption, "the only message box is the count mismatch");
-    Require(pos_cnt != snd_cnt, "the count message box appears only when the counts differ");
-    Require(text == "pos_cnt=" + Decimal(pos_cnt) + " snd_cnt=" + Decimal(snd_cnt),
-            "the count message box shows both counts");
-    messages.emplace_back(text);
+void RequireMismatchesDisagree(const testing::RecordingExport& run) {
+    for (const PairCounts& counts : run.mismatches) {
+        Require(counts.disagree(), "the count message box appears only when the counts differ");
+    }
 }
 
 std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator,

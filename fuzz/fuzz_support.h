@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "export/dialog.h"
+#include "support/recording_export.h"
 
-// What every fuzz target shares: a private folder for the files of one input, a dialog that
-// records what the core reports, and the checks that hold for every input.
+// What every fuzz target shares: a private folder for the files of one input, and the checks that
+// hold for every input. What the core reports is recorded by the tests' RecordingExport.
 namespace ostrel::fuzz {
 
 // Stops the run with what did not hold, so that the fuzzing engine keeps the input as a crash.
@@ -40,27 +41,16 @@ private:
     std::string rootText_;
 };
 
-// The dialog as a fuzz target sets it up. It checks every count message box as it is shown.
-class FuzzDialog : public Dialog {
-public:
-    std::string posdataText, dptdataText, outdataText;
-    std::string draftText = "15", swText = "10", eosText = "10";
-    bool scalesFromFile = true;
+// The count mismatch boxes the export showed: one for a pair whose counts disagree, none else.
+void RequireMismatchesDisagree(const testing::RecordingExport& run);
 
-    std::string status;
-    std::vector<std::string> messages;
-
-    std::string posdata() const override { return posdataText; }
-    std::string dptdata() const override { return dptdataText; }
-    std::string outdata() const override { return outdataText; }
-    std::string draft() const override { return draftText; }
-    std::string sw() const override { return swText; }
-    std::string eos() const override { return eosText; }
-    bool cb() const override { return scalesFromFile; }
-
-    void setStatus(std::string_view text) override { status = text; }
-    void showMessage(std::string_view caption, std::string_view text) override;
-};
+template <std::size_t N>
+bool IsOneOf(std::string_view status, const std::array<std::string_view, N>& messages) {
+    for (const std::string_view message : messages) {
+        if (status == message) return true;
+    }
+    return false;
+}
 
 // The bytes of the input cut at every separator into at most parts pieces; the last piece keeps
 // the rest, separators included. Missing pieces are empty.

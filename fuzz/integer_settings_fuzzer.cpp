@@ -94,15 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write("pos.csv", PositionFile());
     folder.write("dpt.csv", DepthFile());
 
-    FuzzDialog dialog;
-    dialog.posdataText = folder.path("pos.csv");
-    dialog.dptdataText = folder.path("dpt.csv");
-    dialog.outdataText = "out";
-    dialog.draftText = texts[0];
-    dialog.swText = texts[1];
-    dialog.eosText = texts[2];
-    dialog.scalesFromFile = scalesFromFile;
-    const ExportOutcome outcome = Export(dialog);
+    testing::RecordingExport run;
+    run.request.positionInput = folder.path("pos.csv");
+    run.request.depthInput = folder.path("dpt.csv");
+    run.request.outputName = "out";
+    run.request.settings = {std::string(texts[0]), std::string(texts[1]), std::string(texts[2]), scalesFromFile};
+    const ExportReport& report = run.execute();
 
     const Expected draft = ExpectedSetting(texts[0]);
     const Expected scaleWidth = ExpectedSetting(texts[1]);
@@ -116,14 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scalesFromFile && firstError.empty()) firstError = endOfScale.error;
     if (!scalesFromFile && firstError.empty()) firstError = scaleWidth.error;
     if (!firstError.empty()) {
-        Require(outcome.kind == ExportOutcome::Kind::InvalidSetting && outcome.settingError == firstError,
+        Require(report.outcome == ExportReport::Outcome::InvalidSetting && report.settingError == firstError,
                 "the first setting that is not valid stops the export with its message");
-        Require(dialog.status.empty() && dialog.messages.empty(), "a setting error leaves the status line alone");
+        Require(!report.status && run.statusHistory.empty() && run.mismatches.empty(),
+                "a setting error leaves the status line alone");
         Require(!folder.exists("out.bin") && !folder.exists("out.raw"), "a setting error creates no file");
         return 0;
     }
-    Require(outcome.kind == ExportOutcome::Kind::Done && dialog.status == "Done", "valid settings convert the sample");
-    Require(dialog.messages.empty(), "the sample's counts agree");
+    Require(report.outcome == ExportReport::Outcome::Done && report.status == "Done", "valid settings convert the sample");
+    Require(run.mismatches.empty(), "the sample's counts agree");
     const auto soundingFile = folder.read("out.bin");
     Require(soundingFile.has_value(), "the sounding file is written");
     if (scalesFromFile) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/status_messages.h"
+#include "text/messages.h"
 #include "raw/position_conversion.h"
 #include "raw/raw_survey_format.h"
 #include "sounding/sounding_record.h"
@@ -180,15 +180,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     snapshot.add("run.csv");
     if (!options.scalesFromFile) snapshot.add("run.bin");
 
-    FuzzDialog dialog;
-    dialog.scalesFromFile = options.scalesFromFile;
+    testing::RecordingExport run;
     RunFiles files;
     files.addInput(folder.path("run.csv"));
     const std::optional<std::string> soundingPath =
         options.scalesFromFile ? std::optional(folder.path("run.bin")) : std::nullopt;
     OutputFile output;
     const ConversionResult result =
-        ConvertPositionData(dialog, folder.path("run.csv"), folder.path("run.raw"), soundingPath, files, output);
+        ConvertPositionData({folder.path("run.csv"), folder.path("run.raw"), soundingPath}, files, output, run);
     output.commit();
 
     snapshot.requireUnchanged();
@@ -202,14 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(raw.closed, "a converted raw survey file is closed by its mark");
         Require(raw.epochs == inputLines.size(), "every position line is converted");
         Require(result.count == static_cast<std::int32_t>(raw.epochs) - 1, "the count is the lines converted minus one");
-        Require(dialog.status == (raw.epochs ? Decimal(static_cast<std::int64_t>(raw.epochs) - 1) : ""),
+        Require(run.statusLine() == (raw.epochs ? Decimal(static_cast<std::int64_t>(raw.epochs) - 1) : ""),
                 "the status line shows the last epoch");
     } else {
         Require(!raw.closed, "a failed raw survey file has no closing mark");
         Require(raw.epochs < inputLines.size(), "a failure stops at a position line");
-        Require(IsOneOf(dialog.status, kPositionMessages), "a failed position conversion says why on the status line");
+        Require(IsOneOf(result.message, message::kPositionConversionFailures), "a failed position conversion says why");
         if (Commas(inputLines[raw.epochs]) < 5) {
-            Require(dialog.status == "Raw Output TimeTag Error", "a line without its time is a time tag error");
+            Require(result.message == message::kRawOutputTimeTagError, "a line without its time is a time tag error");
         }
     }
     return 0;

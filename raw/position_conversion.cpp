@@ -8,6 +8,7 @@
 #include "sounding/scale_patch.h"
 #include "text/comma_fields.h"
 #include "text/line_reader.h"
+#include "text/messages.h"
 #include "text/number_text.h"
 #include "text/numbers.h"
 #include "text/time_of_day.h"
@@ -30,9 +31,9 @@ enum class LineError { None, TimeTag, Depth, Scale };
 
 std::string_view MessageFor(LineError error) {
     switch (error) {
-        case LineError::TimeTag: return "Raw Output TimeTag Error";
-        case LineError::Depth: return "Raw Output Depth Error";
-        case LineError::Scale: return "Raw Output Scale Error";
+        case LineError::TimeTag: return message::kRawOutputTimeTagError;
+        case LineError::Depth: return message::kRawOutputDepthError;
+        case LineError::Scale: return message::kRawOutputScaleError;
         case LineError::None: break;
     }
     return {};
@@ -76,17 +77,20 @@ LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
 
 }  // namespace
 
-ConversionResult ConvertPositionData(Dialog& dialog, const std::string& positionPath, const std::string& rawPath,
-                                     const std::optional<std::string>& soundingPath, const RunFiles& files,
-                                     OutputFile& rawFile) {
-    LineReader positionFile(positionPath);
-    if (!positionFile.isOpen()) return ReportFailure(dialog, "Raw Input Data Error");
+ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
+                                     ConversionProgress& progress) {
+    LineReader positionFile(conversion.positionPath);
+    if (!positionFile.isOpen()) return ConversionResult::Failed(message::kRawInputDataError);
+    const bool withScales = conversion.scalesInto.has_value();
     SoundingPatchStream soundingFile;
-    if (soundingPath && !soundingFile.open(*soundingPath)) return ReportFailure(dialog, "Bin Output Data Error");
+    if (withScales && !soundingFile.open(*conversion.scalesInto)) {
+        return ConversionResult::Failed(message::kBinOutputDataError);
+    }
     RunFiles ownInput;
-    ownInput.addInput(positionPath);
-    if (!files.mayWrite(rawPath) || ownInput.isInput(rawPath) || !rawFile.create(rawPath)) {
-        return ReportFailure(dialog, "Raw Output Data Error");
+    ownInput.addInput(conversion.positionPath);
+    if (!files.mayWrite(conversion.rawPath) || ownInput.isInput(conversion.rawPath) ||
+        !rawFile.create(conversion.rawPath)) {
+        return ConversionResult::Failed(message::kRawOutputDataError);
     }
 
     std::string lines(raw::HeaderBlock());
@@ -95,32 +99,32 @@ ConversionResult ConvertPositionData(Dialog& dialog, const std::string& position
     std::string_view line;
     Epoch epoch;
     positionFile.skip(kHeaderLines);
-    while (!rawFile.failed() && !dialog.stopRequested() && positionFile.next(line)) {
-        const LineError error = ReadEpoch(line, soundingPath.has_value(), epoch);
+    while (!rawFile.failed() && !progress.stopRequested() && positionFile.next(line)) {
+        const LineError error = ReadEpoch(line, withScales, epoch);
         if (error != LineError::None) {
             rawFile.write(lines);
-            return ReportFailure(dialog, MessageFor(error));
+            return ConversionResult::Failed(MessageFor(error));
         }
         raw::AppendEpoch(lines, epoch.lines, index == 1);
         rawFile.write(lines);
         lines.clear();
-        if (soundingPath) {
+        if (withScales) {
             PatchSoundingScale(soundingFile, 2 * index, epoch.scale);
             PatchSoundingScale(soundingFile, 2 * index + 1, epoch.scale);
         }
         lastSeconds = epoch.lines.seconds;
-        dialog.setStatus(DecimalText(index));
+        progress.status(DecimalText(index));
         ++index;
     }
-    if (dialog.stopRequested()) return ConversionResult::Stopped();
+    if (progress.stopRequested()) return ConversionResult::Stopped();
     if (positionFile.failed() || positionFile.lineTooLong()) {
         rawFile.write(lines);
-        return ReportFailure(dialog, "Raw Input Data Error");
+        return ConversionResult::Failed(message::kRawInputDataError);
     }
     raw::AppendClosingMark(lines, lastSeconds);
     rawFile.write(lines);
-    if (!rawFile.close()) return ReportFailure(dialog, "Raw Output Data Error");
-    if (!soundingFile.close()) return ReportFailure(dialog, "Bin Output Data Error");
+    if (!rawFile.close()) return ConversionResult::Failed(message::kRawOutputDataError);
+    if (!soundingFile.close()) return ConversionResult::Failed(message::kBinOutputDataError);
     return ConversionResult::Converted(static_cast<std::int32_t>(index - 1));
 }
 

@@ -1,12 +1,10 @@
 #include "sounding/depth_conversion.h"
 
-#include <optional>
-
 #include "files/output_file.h"
 #include "sounding/sounding_record.h"
 #include "text/comma_fields.h"
-#include "text/integer_setting.h"
 #include "text/line_reader.h"
+#include "text/messages.h"
 #include "text/number_text.h"
 #include "text/time_of_day.h"
 
@@ -17,27 +15,6 @@ namespace {
 constexpr int kHeaderLines = 3;
 // Channel letter and one skipped character stand between the third comma and the samples.
 constexpr std::size_t kSamplesAfterThirdComma = 3;
-
-// The record header every record starts from, or the error box text of a bad setting.
-std::optional<sounding::Header> HeaderFromSettings(const Dialog& dialog, std::string& error) {
-    const IntegerSetting draft = ReadIntegerSetting(dialog.draft());
-    if (!draft.ok()) {
-        error = draft.error;
-        return std::nullopt;
-    }
-    if (dialog.cb()) return sounding::MakeHeaderTemplate(draft.value, 0, 0);
-    const IntegerSetting endOfScale = ReadIntegerSetting(dialog.eos());
-    if (!endOfScale.ok()) {
-        error = endOfScale.error;
-        return std::nullopt;
-    }
-    const IntegerSetting scaleWidth = ReadIntegerSetting(dialog.sw());
-    if (!scaleWidth.ok()) {
-        error = scaleWidth.error;
-        return std::nullopt;
-    }
-    return sounding::MakeHeaderTemplate(draft.value, scaleWidth.value, endOfScale.value);
-}
 
 // One data line as a whole sounding record, or nothing when the line lacks its time, its commas
 // or some of its 250 samples.
@@ -64,35 +41,34 @@ bool FormRecord(std::string_view line, sounding::Header& header, std::string& re
 
 }  // namespace
 
-ConversionResult ConvertDepthData(Dialog& dialog, const std::string& depthPath, const std::string& soundingPath,
-                                  const RunFiles& files, OutputFile& soundingFile) {
-    std::string settingError;
-    std::optional<sounding::Header> header = HeaderFromSettings(dialog, settingError);
-    if (!header) return ConversionResult::Invalid(settingError);
-
-    LineReader depthFile(depthPath);
-    if (!depthFile.isOpen()) return ReportFailure(dialog, "Bin Input Data Error");
+ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFiles& files, OutputFile& soundingFile,
+                                  ConversionProgress& progress) {
+    const sounding::RecordSettings& settings = conversion.settings;
+    sounding::Header header = sounding::MakeHeaderTemplate(settings.draft, settings.scaleWidth, settings.endOfScale);
+    LineReader depthFile(conversion.depthPath);
+    if (!depthFile.isOpen()) return ConversionResult::Failed(message::kBinInputDataError);
     RunFiles ownInput;
-    ownInput.addInput(depthPath);
-    if (!files.mayWrite(soundingPath) || ownInput.isInput(soundingPath) || !soundingFile.create(soundingPath)) {
-        return ReportFailure(dialog, "Bin Output Data Error");
+    ownInput.addInput(conversion.depthPath);
+    if (!files.mayWrite(conversion.soundingPath) || ownInput.isInput(conversion.soundingPath) ||
+        !soundingFile.create(conversion.soundingPath)) {
+        return ConversionResult::Failed(message::kBinOutputDataError);
     }
 
     std::int64_t records = 0;
     std::string record;
     std::string_view line;
     depthFile.skip(kHeaderLines);
-    while (!soundingFile.failed() && !dialog.stopRequested() && depthFile.next(line)) {
-        if (!FormRecord(line, *header, record)) return ReportFailure(dialog, "Bin Read Error");
+    while (!soundingFile.failed() && !progress.stopRequested() && depthFile.next(line)) {
+        if (!FormRecord(line, header, record)) return ConversionResult::Failed(message::kBinReadError);
         soundingFile.write(record);
-        dialog.setStatus(DecimalText(records));
+        progress.status(DecimalText(records));
         ++records;
     }
-    if (dialog.stopRequested()) return ConversionResult::Stopped();
-    if (!soundingFile.close()) return ReportFailure(dialog, "Bin Output Data Error");
-    if (depthFile.lineTooLong()) return ReportFailure(dialog, "Bin Read Error");
-    if (depthFile.failed()) return ReportFailure(dialog, "Bin Input Data Error");
-    if (records < 2) return ReportFailure(dialog, "Bin No Data Error");
+    if (progress.stopRequested()) return ConversionResult::Stopped();
+    if (!soundingFile.close()) return ConversionResult::Failed(message::kBinOutputDataError);
+    if (depthFile.lineTooLong()) return ConversionResult::Failed(message::kBinReadError);
+    if (depthFile.failed()) return ConversionResult::Failed(message::kBinInputDataError);
+    if (records < 2) return ConversionResult::Failed(message::kBinNoDataError);
     return ConversionResult::Converted(static_cast<std::int32_t>(records / 2));
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/messages.h"
+
 namespace ostrel {
 
 IntegerSetting ReadIntegerSetting(std::string_view text) {
@@ -11,11 +13,12 @@ IntegerSetting ReadIntegerSetting(std::string_view text) {
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
 
     const std::string quoted = "'" + std::string(text) + "'";
-    if (digits.empty()) return {0, quoted + " is not a valid integer value"};
+    const std::string notAnInteger = quoted + std::string(message::kNotAnInteger);
+    if (digits.empty()) return {0, notAnInteger};
     long long magnitude = 0;
     bool tooLarge = false;
     for (const char c : digits) {
-        if (c < '0' || c > '9') return {0, quoted + " is not a valid integer value"};
+        if (c < '0' || c > '9') return {0, notAnInteger};
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > 100000) {
             magnitude = 100000;
@@ -25,7 +28,7 @@ IntegerSetting ReadIntegerSetting(std::string_view text) {
     const long long value = negative ? -magnitude : magnitude;
     if (tooLarge || value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max()) {
-        return {0, quoted + " is out of range (-32768 to 32767)"};
+        return {0, quoted + std::string(message::kOutOfRange)};
     }
     return {static_cast<std::int16_t>(value), {}};
 }

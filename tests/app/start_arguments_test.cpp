@@ -103,9 +103,9 @@ void StartArgumentsTest::filesFillTheFieldsInOrder() {
 
     TForm1 form;
     QVERIFY(FillFileFields(form, files));
-    QCOMPARE(QString::fromStdString(form.posdata()), fields[0]);
-    QCOMPARE(QString::fromStdString(form.dptdata()), fields[1]);
-    QCOMPARE(QString::fromStdString(form.outdata()), fields[2]);
+    QCOMPARE(form.findChild<QLineEdit*>("posdata")->text(), fields[0]);
+    QCOMPARE(form.findChild<QLineEdit*>("dptdata")->text(), fields[1]);
+    QCOMPARE(form.findChild<QLineEdit*>("outdata")->text(), fields[2]);
 }
 
 QTEST_MAIN(StartArgumentsTest)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,7 +133,12 @@ private:
         edit.clear();
         QTest::keyClicks(&edit, text);
     }
-    void clickExport() { QTest::mouseClick(&control<QPushButton>("Button1"), Qt::LeftButton); }
+    // Clicks Export and waits until the export, which runs beside the window, has ended.
+    void clickExport() {
+        QSignalSpy ended(form.get(), &TForm1::exportEnded);
+        QTest::mouseClick(&control<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+    }
     QString status() { return control<QLabel>("status").text(); }
 
     std::unique_ptr<QTemporaryDir> folder;

@@ -24,45 +24,45 @@ ParsedArguments Parse(const std::vector<std::string_view>& arguments) {
 struct ParseCase {
     const char* label;
     std::vector<std::string_view> arguments;
-    Settings expected;
+    ExportRequest expected;
 };
 
-Settings Files(std::string posdata, std::string dptdata, std::string outdata) {
-    Settings settings;
-    settings.posdata = std::move(posdata);
-    settings.dptdata = std::move(dptdata);
-    settings.outdata = std::move(outdata);
-    return settings;
+ExportRequest Files(std::string position, std::string depth, std::string output) {
+    ExportRequest request;
+    request.positionInput = std::move(position);
+    request.depthInput = std::move(depth);
+    request.outputName = std::move(output);
+    return request;
 }
 
-Settings With(Settings settings, void (*change)(Settings&)) {
-    change(settings);
-    return settings;
+ExportRequest With(ExportRequest request, void (*change)(ExportSettings&)) {
+    change(request.settings);
+    return request;
 }
 
 TEST(ParseArguments, RunsWithTheDialogsDefaultsAndTheGivenSettings) {
-    const Settings pair = Files("p.csv", "d.csv", "line7");
+    const ExportRequest pair = Files("p.csv", "d.csv", "line7");
     const ParseCase cases[] = {
         {"defaults", {"p.csv", "d.csv", "line7"}, pair},
         {"draft as next argument", {"--draft", "20", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.draft = "20"; })},
-        {"draft after =", {"--draft=20", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = "20"; })},
+         With(pair, [](ExportSettings& s) { s.draft = "20"; })},
+        {"draft after =", {"--draft=20", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = "20"; })},
         {"negative draft", {"--draft", "-5", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.draft = "-5"; })},
+         With(pair, [](ExportSettings& s) { s.draft = "-5"; })},
         {"value kept as text", {"--draft", "1.5", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.draft = "1.5"; })},
-        {"empty value after =", {"--draft=", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = ""; })},
-        {"value holding =", {"--draft==3", "p.csv", "d.csv", "line7"}, With(pair, [](Settings& s) { s.draft = "=3"; })},
+         With(pair, [](ExportSettings& s) { s.draft = "1.5"; })},
+        {"empty value after =", {"--draft=", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = ""; })},
+        {"value holding =", {"--draft==3", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = "=3"; })},
         {"last one counts", {"--draft", "1", "--draft=2", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.draft = "2"; })},
+         With(pair, [](ExportSettings& s) { s.draft = "2"; })},
         {"options after the files", {"p.csv", "d.csv", "line7", "--draft", "7"},
-         With(pair, [](Settings& s) { s.draft = "7"; })},
+         With(pair, [](ExportSettings& s) { s.draft = "7"; })},
         {"fixed scales", {"--fixed-scales", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.readScalesFromFile = false; })},
+         With(pair, [](ExportSettings& s) { s.scalesFromPositionFile = false; })},
         {"scale width fixes the scales", {"--scale-width", "25", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.sw = "25"; s.readScalesFromFile = false; })},
+         With(pair, [](ExportSettings& s) { s.scaleWidth = "25"; s.scalesFromPositionFile = false; })},
         {"end of scale fixes the scales", {"--end-of-scale=40", "p.csv", "d.csv", "line7"},
-         With(pair, [](Settings& s) { s.eos = "40"; s.readScalesFromFile = false; })},
+         With(pair, [](ExportSettings& s) { s.endOfScale = "40"; s.scalesFromPositionFile = false; })},
         {"-- ends the options", {"--", "--draft", "d.csv", "line7"}, Files("--draft", "d.csv", "line7")},
         {"lone dash is a file", {"-", "d.csv", "line7"}, Files("-", "d.csv", "line7")},
         {"empty texts", {"", "d.csv", ""}, Files("", "d.csv", "")},
@@ -72,13 +72,13 @@ TEST(ParseArguments, RunsWithTheDialogsDefaultsAndTheGivenSettings) {
         SCOPED_TRACE(c.label);
         const ParsedArguments parsed = Parse(c.arguments);
         ASSERT_EQ(parsed.kind, ParsedArguments::Kind::Run) << parsed.usageError;
-        EXPECT_EQ(parsed.settings.posdata, c.expected.posdata);
-        EXPECT_EQ(parsed.settings.dptdata, c.expected.dptdata);
-        EXPECT_EQ(parsed.settings.outdata, c.expected.outdata);
-        EXPECT_EQ(parsed.settings.draft, c.expected.draft);
-        EXPECT_EQ(parsed.settings.sw, c.expected.sw);
-        EXPECT_EQ(parsed.settings.eos, c.expected.eos);
-        EXPECT_EQ(parsed.settings.readScalesFromFile, c.expected.readScalesFromFile);
+        EXPECT_EQ(parsed.request.positionInput, c.expected.positionInput);
+        EXPECT_EQ(parsed.request.depthInput, c.expected.depthInput);
+        EXPECT_EQ(parsed.request.outputName, c.expected.outputName);
+        EXPECT_EQ(parsed.request.settings.draft, c.expected.settings.draft);
+        EXPECT_EQ(parsed.request.settings.scaleWidth, c.expected.settings.scaleWidth);
+        EXPECT_EQ(parsed.request.settings.endOfScale, c.expected.settings.endOfScale);
+        EXPECT_EQ(parsed.request.settings.scalesFromPositionFile, c.expected.settings.scalesFromPositionFile);
     }
 }
 
@@ -326,25 +326,24 @@ TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
     EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message);
 }
 
-TEST(TerminalDialog, PaintsProgressOnlyOnATerminal) {
+TEST(TerminalProgress, PaintsProgressOnlyOnATerminal) {
     std::ostringstream err;
-    TerminalDialog dialog(Settings{}, err, /*errIsTerminal=*/false);
-    dialog.setStatus("0");
-    dialog.setStatus("1");
-    dialog.clearProgress();
+    TerminalProgress progress(err, /*errIsTerminal=*/false);
+    progress.status("0");
+    progress.status("1");
+    progress.clearProgress();
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(dialog.status(), "1");
 }
 
-TEST(TerminalDialog, PaintsAtMostOnceEveryThousandUpdates) {
+TEST(TerminalProgress, PaintsAtMostOnceEveryFewHundredUpdates) {
     std::ostringstream err;
-    TerminalDialog dialog(Settings{}, err, /*errIsTerminal=*/true);
-    for (int record = 0; record < 100000; ++record) dialog.setStatus(std::to_string(record));
-    dialog.clearProgress();
+    TerminalProgress progress(err, /*errIsTerminal=*/true);
+    for (int record = 0; record < 100000; ++record) progress.status(std::to_string(record));
+    progress.clearProgress();
     const std::string painted = err.str();
-    EXPECT_LE(std::count(painted.begin(), painted.end(), '\r'), 100000 / 1024 + 3);
+    EXPECT_LE(std::count(painted.begin(), painted.end(), '\r'), 2 * (100000 / 256 + 2));
+    EXPECT_EQ(painted.rfind("\r0", 0), 0u) << "the first update is painted at once";
     EXPECT_EQ(painted.back(), '\r');
-    EXPECT_EQ(dialog.status(), "99999");
 }
 
 }  // namespace

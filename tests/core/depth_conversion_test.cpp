@@ -7,16 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "export/export_settings.h"
 #include "sounding/depth_conversion.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
 using Bytes = std::vector<unsigned char>;
 using Outcome = ConversionResult::Outcome;
@@ -106,19 +107,26 @@ protected:
         return convertFile(depthPath);
     }
 
-    // The conversion, with the sounding file put in place at once, as the Export command does
-    // when the pair is finished.
+    // The conversion with the settings of the request, as the Export command runs it: a failure's
+    // message goes on the status line, and the sounding file is put in place at once, as at the end
+    // of the pair.
     ConversionResult convertFile(const std::string& path)
     {
+        std::string settingError;
+        const auto settings = ReadRecordSettings(run.request.settings, settingError);
+        EXPECT_TRUE(settings) << settingError;
         OutputFile soundingFile;
-        const ConversionResult result = ConvertDepthData(dialog, path, soundingPath, inputs, soundingFile);
+        const ConversionResult result =
+            ConvertDepthData({path, soundingPath, settings.value_or(sounding::RecordSettings{})}, inputs, soundingFile, run);
+        if (result.outcome == Outcome::Failed)
+            run.status(result.message);
         soundingFile.commit();
         return result;
     }
 
     std::string sounding() const { return folder.read("line7.bin"); }
 
-    FakeDialog dialog;
+    RecordingExport run;
     RunFiles inputs;
     std::string depthPath = folder.path("dep.csv");
     std::string soundingPath = folder.path("line7.bin");
@@ -222,10 +230,10 @@ TEST_F(DepthConversionTest, ChannelFlagIsZeroOnlyForUpperCaseH)
 
 TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
 {
-    dialog.scalesFromFile = false;
-    dialog.swText = "25";
-    dialog.eosText = "40";
-    dialog.draftText = "-5";
+    run.request.settings.scalesFromPositionFile = false;
+    run.request.settings.scaleWidth = "25";
+    run.request.settings.endOfScale = "40";
+    run.request.settings.draft = "-5";
     ASSERT_EQ(convert(DepthFile(DepthLines(3))).outcome, Outcome::Converted);
 
     const std::string file = sounding();
@@ -239,23 +247,13 @@ TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
     }
 }
 
-TEST_F(DepthConversionTest, ScalesReadFromFileLeaveTheDialogScalesUnread)
-{
-    dialog.swText = "not a number";
-    dialog.eosText = "70000";
-    ASSERT_EQ(convert(DepthFile(DepthLines(2))).outcome, Outcome::Converted);
-    const std::string file = sounding();
-    EXPECT_EQ(FieldOf(file, 0, sounding::kScaleWidthOffset), 0);
-    EXPECT_EQ(FieldOf(file, 0, sounding::kEndOfScaleOffset), 0);
-}
-
 TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex)
 {
     const ConversionResult three = convert(DepthFile(DepthLines(3)));
     ASSERT_EQ(three.outcome, Outcome::Converted);
     EXPECT_EQ(three.count, 1);
     EXPECT_EQ(RecordCount(sounding()), 3u);
-    EXPECT_EQ(dialog.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
 
     const ConversionResult five = convert(DepthFile(DepthLines(5)));
     ASSERT_EQ(five.outcome, Outcome::Converted);
@@ -270,7 +268,7 @@ TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted)
     const ConversionResult result = convert(text);
     ASSERT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(RecordCount(sounding()), 3u);
-    EXPECT_EQ(dialog.status(), "2");
+    EXPECT_EQ(run.statusLine(), "2");
 }
 
 TEST_F(DepthConversionTest, CrLfInputGivesTheSameFileAsLfInput)
@@ -318,7 +316,7 @@ TEST_P(DepthBadLine, IsABinReadErrorAfterTheEarlierRecords)
     const ConversionResult result = convert(DepthFile(lines));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(dialog.status(), "Bin Read Error");
+    EXPECT_EQ(run.statusLine(), "Bin Read Error");
 
     ASSERT_TRUE(folder.exists("line7.bin"));
     const std::string file = sounding();
@@ -347,11 +345,11 @@ TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError)
     for (const std::string& text : {std::string(), std::string("Depth export\nRun 7\n"), DepthFile({}),
                                     DepthFile(DepthLines(1)), oneLineWithoutLineFeed}) {
         SCOPED_TRACE(text.size());
-        dialog.statusHistory = {"stale"};
+        run.statusHistory = {"stale"};
         const ConversionResult result = convert(text);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.storedCount(), 0);
-        EXPECT_EQ(dialog.status(), "Bin No Data Error");
+        EXPECT_EQ(run.statusLine(), "Bin No Data Error");
     }
 }
 
@@ -359,7 +357,7 @@ TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError)
 {
     const ConversionResult result = convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Input Data Error");
+    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
     EXPECT_FALSE(folder.exists("line7.bin"));
 }
 
@@ -367,7 +365,7 @@ TEST_F(DepthConversionTest, FolderAsDepthFileFails)
 {
     const ConversionResult result = convertFile(folder.root().string());
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_NE(dialog.status(), "");
+    EXPECT_NE(run.statusLine(), "");
 }
 
 TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError)
@@ -376,9 +374,9 @@ TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError)
     for (const std::string& path : {folder.path("missing/line7.bin"), folder.path("taken.bin")}) {
         SCOPED_TRACE(path);
         soundingPath = path;
-        dialog.statusHistory.clear();
+        run.statusHistory.clear();
         EXPECT_EQ(convert(DepthFile(DepthLines(2))).outcome, Outcome::Failed);
-        EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
     }
 }
 
@@ -390,7 +388,7 @@ TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError)
     const ConversionResult result = convert(DepthFile(DepthLines(4)));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
 // The sounding file is refused before it is created, or the input it names would be truncated.
@@ -400,7 +398,7 @@ protected:
     {
         const ConversionResult result = convertFile(depthPath);
         EXPECT_EQ(result.outcome, Outcome::Failed);
-        EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), contentBefore);
     }
 
@@ -439,64 +437,12 @@ TEST_F(DepthOutputOverInput, AnotherInputOfTheExport)
     expectRefused(positionPath, positionText);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Settings are read before any file is opened; a bad one stops the export with its message.
-
-struct SettingCase {
-    const char* name;
-    std::string draft;
-    bool scalesFromFile;
-    std::string sw;
-    std::string eos;
-    std::string message;
-};
-
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
-
-class DepthSetting : public DepthConversionTest, public ::testing::WithParamInterface<SettingCase> {};
-
-TEST_P(DepthSetting, IsRejectedBeforeAnyFileIsOpened)
-{
-    const SettingCase& c = GetParam();
-    dialog.draftText = c.draft;
-    dialog.scalesFromFile = c.scalesFromFile;
-    dialog.swText = c.sw;
-    dialog.eosText = c.eos;
-
-    for (const bool depthFileExists : {true, false}) {
-        SCOPED_TRACE(depthFileExists ? "depth file present" : "depth file missing");
-        if (depthFileExists)
-            folder.write("dep.csv", DepthFile(DepthLines(4)));
-        else
-            fs::remove(depthPath);
-        const ConversionResult result = convertFile(depthPath);
-        EXPECT_EQ(result.outcome, Outcome::InvalidSetting);
-        EXPECT_EQ(result.settingError, c.message);
-        EXPECT_EQ(result.storedCount(), 0);
-        EXPECT_TRUE(dialog.statusHistory.empty());
-        EXPECT_FALSE(folder.exists("line7.bin"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DepthSetting,
-    ::testing::Values(
-        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value"},
-        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
-        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value"},
-        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value"},
-        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value"},
-        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value"},
-        SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
-                    "'-32769' is out of range (-32768 to 32767)"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue)
 {
-    dialog.draftText = "+15";
-    dialog.scalesFromFile = false;
-    dialog.swText = "-32768";
-    dialog.eosText = "32767";
+    run.request.settings.draft = "+15";
+    run.request.settings.scalesFromPositionFile = false;
+    run.request.settings.scaleWidth = "-32768";
+    run.request.settings.endOfScale = "32767";
     ASSERT_EQ(convert(DepthFile(DepthLines(2))).outcome, Outcome::Converted);
     const std::string file = sounding();
     EXPECT_EQ(FieldOf(file, 1, sounding::kDraftOffset), 15);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
@@ -14,9 +14,8 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
-using Message = FakeDialog::Message;
 
 // count depth data lines (records), two per epoch, after the three header lines.
 std::string DepthFile(int count)
@@ -49,9 +48,9 @@ class CatalogExportTest : public TempFolderTest {
 protected:
     CatalogExportTest()
     {
-        dialog.posdataText = folder.path("pos.log");
-        dialog.dptdataText = folder.path("dpt.log");
-        dialog.outdataText = "line7";
+        run.request.positionInput = folder.path("pos.log");
+        run.request.depthInput = folder.path("dpt.log");
+        run.request.outputName = "line7";
     }
 
     // Pair n (from 1) as pn.csv and dn.csv; a pair matches when its epoch counts agree.
@@ -72,9 +71,9 @@ protected:
         folder.write("dpt.log", Lines(depths, end));
     }
 
-    ExportOutcome::Kind run() { return Export(dialog).kind; }
+    ExportReport::Outcome runExport() { return run.execute().outcome; }
 
-    FakeDialog dialog;
+    RecordingExport run;
 };
 
 TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds)
@@ -83,18 +82,18 @@ TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds)
         writePair(n);
     writeCatalogs(3, 5);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
-    EXPECT_EQ(dialog.status(), "Done");
+    EXPECT_EQ(run.statusLine(), "Done");
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
     for (const char* name : {"line71.raw", "line71.bin", "line73.raw", "line73.bin"})
         EXPECT_TRUE(folder.exists(name)) << name;
     EXPECT_FALSE(folder.exists("line74.bin"));
     EXPECT_EQ(folder.read("line72.bin").size(), 4u * 535);
-    EXPECT_TRUE(dialog.messages.empty());
+    EXPECT_TRUE(run.mismatches.empty());
     // After "Done" the counts are those of no pair.
-    EXPECT_EQ(dialog.pos_cnt, 0);
-    EXPECT_EQ(dialog.snd_cnt, 0);
+    EXPECT_EQ(run.report.lastCounts.position, 0);
+    EXPECT_EQ(run.report.lastCounts.depth, 0);
 }
 
 TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone)
@@ -103,9 +102,9 @@ TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone)
     writePair(2);
     writeCatalogs(2, 2);
 
-    run();
+    runExport();
 
-    const std::vector<std::string>& history = dialog.statusHistory;
+    const std::vector<std::string>& history = run.statusHistory;
     ASSERT_GE(history.size(), 2u);
     EXPECT_EQ(history[history.size() - 2], "2");
     EXPECT_EQ(history.back(), "Done");
@@ -120,7 +119,7 @@ TEST_F(CatalogExportTest, NumbersOutputsPastNine)
         writePair(n);
     writeCatalogs(12, 12);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
     std::string expected;
     for (int n = 1; n <= 12; ++n)
@@ -137,9 +136,9 @@ TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList)
         writePair(2);
         writeCatalogs(positions, depths);
 
-        EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+        EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
-        EXPECT_EQ(dialog.status(), "Done");
+        EXPECT_EQ(run.statusLine(), "Done");
         EXPECT_EQ(folder.read("line7.log"), "");
         EXPECT_FALSE(folder.exists("line71.bin"));
     }
@@ -152,7 +151,7 @@ TEST_F(CatalogExportTest, CrLfCatalogsAndALastLineWithoutLineFeedAreRead)
     folder.write("pos.log", "p1.csv\r\np2.csv");
     folder.write("dpt.log", "d1.csv\r\nd2.csv\r\n");
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
 }
@@ -163,9 +162,9 @@ TEST_F(CatalogExportTest, NamesOfBothCatalogsAreRelativeToThePositionCatalogsFol
     writePair(1);
     folder.write("pos.log", "p1.csv\n");
     folder.write("depths/dpt.log", "d1.csv\n");
-    dialog.dptdataText = folder.path("depths/dpt.log");
+    run.request.depthInput = folder.path("depths/dpt.log");
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
     EXPECT_TRUE(folder.exists("line71.bin"));
 }
@@ -177,9 +176,9 @@ TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs
     writePair(3);
     writeCatalogs(3, 3);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
-    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("d2.csv"));
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("d2.csv"));
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
     EXPECT_TRUE(folder.exists("line71.bin"));
     EXPECT_FALSE(folder.exists("line72.raw"));
@@ -194,9 +193,9 @@ TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundi
     writePair(3);
     writeCatalogs(3, 3);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
-    EXPECT_EQ(dialog.status(), "Create Raw File Error " + folder.path("p2.csv"));
+    EXPECT_EQ(run.statusLine(), "Create Raw File Error " + folder.path("p2.csv"));
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
     EXPECT_TRUE(folder.exists("line72.bin"));
     EXPECT_FALSE(folder.exists("line73.bin"));
@@ -209,9 +208,9 @@ TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn)
     writePair(3);
     writeCatalogs(3, 3);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
-    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=1 snd_cnt=2"}}));
+    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=1 snd_cnt=2"}));
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
 }
 
@@ -221,10 +220,10 @@ TEST_F(CatalogExportTest, APositionFileWithOneDataLineIsConverted)
     writePair(2);
     writeCatalogs(2, 2);
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Done);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
-    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=0 snd_cnt=1"}}));
+    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=1"}));
 }
 
 TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened)
@@ -241,12 +240,12 @@ TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened)
         {folder.path("pos.log"), folder.path("dpt.log"), "taken", "Output Log Error"},
     };
     for (const Case& c : cases) {
-        FakeDialog fresh;
-        fresh.posdataText = c.posdata;
-        fresh.dptdataText = c.dptdata;
-        fresh.outdataText = c.outdata;
-        EXPECT_EQ(Export(fresh).kind, ExportOutcome::Kind::Failed) << c.status;
-        EXPECT_EQ(fresh.status(), c.status);
+        RecordingExport fresh;
+        fresh.request.positionInput = c.posdata;
+        fresh.request.depthInput = c.dptdata;
+        fresh.request.outputName = c.outdata;
+        EXPECT_EQ(fresh.execute().outcome, ExportReport::Outcome::Failed) << c.status;
+        EXPECT_EQ(fresh.statusLine(), c.status);
     }
     EXPECT_FALSE(folder.exists("line71.bin"));
     EXPECT_FALSE(folder.exists("taken1.bin"));
@@ -259,11 +258,11 @@ TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused)
     writeCatalogs(1, 1);
     for (const char* outdata : {"pos", "dpt"}) {
         const std::string catalog = folder.read(std::string(outdata) + ".log");
-        dialog.outdataText = outdata;
+        run.request.outputName = outdata;
 
-        EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+        EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
-        EXPECT_EQ(dialog.status(), "Output Log Error");
+        EXPECT_EQ(run.statusLine(), "Output Log Error");
         EXPECT_EQ(folder.read(std::string(outdata) + ".log"), catalog);
         EXPECT_FALSE(folder.exists(std::string(outdata) + "1.bin"));
     }
@@ -278,9 +277,9 @@ TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused)
     folder.write("pos.log", "p1.csv\np2.csv\n");
     folder.write("dpt.log", "d1.csv\nline71.bin\n");
 
-    EXPECT_EQ(run(), ExportOutcome::Kind::Failed);
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
-    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("d1.csv"));
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("d1.csv"));
     EXPECT_EQ(folder.read("line71.bin"), DepthFile(4));
 }
 
@@ -288,15 +287,15 @@ TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList)
 {
     writePair(1);
     writeCatalogs(1, 1);
-    dialog.draftText = "1.5";
+    run.request.settings.draft = "1.5";
 
-    const ExportOutcome outcome = Export(dialog);
+    const ExportReport outcome = run.execute();
 
-    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::InvalidSetting);
+    EXPECT_EQ(outcome.outcome, ExportReport::Outcome::InvalidSetting);
     EXPECT_EQ(outcome.settingError, "'1.5' is not a valid integer value");
     EXPECT_EQ(folder.read("line7.log"), "");
     EXPECT_FALSE(folder.exists("line71.bin"));
-    EXPECT_TRUE(dialog.statusHistory.empty());
+    EXPECT_TRUE(run.statusHistory.empty());
 }
 
 }  // namespace

@@ -8,16 +8,15 @@
 
 #include "export/export_command.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
-using Message = FakeDialog::Message;
 
 // ---------------------------------------------------------------------------------------------
 // Building a survey run
@@ -67,17 +66,17 @@ protected:
     {
         fs::create_directory(folder.root() / "run");
         fs::create_directory(folder.root() / "depth");
-        dialog.posdataText = folder.path("run/pos.csv");
-        dialog.dptdataText = folder.path("depth/dep.csv");
-        dialog.outdataText = "line7";
-        dialog.pos_cnt = 77;
-        dialog.snd_cnt = 88;
+        run.request.positionInput = folder.path("run/pos.csv");
+        run.request.depthInput = folder.path("depth/dep.csv");
+        run.request.outputName = "line7";
+        run.report.lastCounts.position = 77;
+        run.report.lastCounts.depth = 88;
     }
 
     void writeInputs(int depthLines, int positionLines, const std::string& scale = "20")
     {
-        testing::WriteFile(dialog.posdataText, PositionFile(positionLines, scale));
-        testing::WriteFile(dialog.dptdataText, DepthFile(depthLines));
+        testing::WriteFile(run.request.positionInput, PositionFile(positionLines, scale));
+        testing::WriteFile(run.request.depthInput, DepthFile(depthLines));
     }
 
     // Every file below the temporary folder, relative to it.
@@ -99,21 +98,21 @@ protected:
         });
     }
 
-    FakeDialog dialog;
+    RecordingExport run;
 };
 
 TEST_F(ExportTest, PairOfCsvFilesIsConvertedBesideThePositionFile)
 {
-    dialog.posdataText = folder.path("run/pos.CSV");
+    run.request.positionInput = folder.path("run/pos.CSV");
     writeInputs(4, 3, "20.7");
 
-    const ExportOutcome outcome = ExportSinglePair(dialog);
+    const ExportReport outcome = run.execute(ExportSinglePair);
 
-    EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(dialog.status(), "Done");
-    EXPECT_TRUE(dialog.messages.empty());
-    EXPECT_EQ(dialog.snd_cnt, 2);
-    EXPECT_EQ(dialog.pos_cnt, 2);
+    EXPECT_EQ(outcome.outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
+    EXPECT_TRUE(run.mismatches.empty());
+    EXPECT_EQ(run.report.lastCounts.depth, 2);
+    EXPECT_EQ(run.report.lastCounts.position, 2);
     EXPECT_EQ(files(), (std::set<std::string>{"run/pos.CSV", "run/line7.raw", "run/line7.bin", "depth/dep.csv"}));
 
     const std::string sounding = folder.read("run/line7.bin");
@@ -128,13 +127,13 @@ TEST_F(ExportTest, ExportTakesTwoCsvFilesOfAnyCaseAsAPair)
     for (const auto& [position, depth] : std::vector<std::pair<std::string, std::string>>{
              {"run/pos.csv", "depth/dep.CSV"}, {"run/pos.Csv", "depth/dep.cSV"}, {"run/.csv", "depth/.csv"}}) {
         SCOPED_TRACE(position + " " + depth);
-        dialog.posdataText = folder.path(position);
-        dialog.dptdataText = folder.path(depth);
-        dialog.statusHistory.clear();
+        run.request.positionInput = folder.path(position);
+        run.request.depthInput = folder.path(depth);
+        run.statusHistory.clear();
         writeInputs(4, 3);
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-        EXPECT_EQ(dialog.status(), "Done");
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+        EXPECT_EQ(run.statusLine(), "Done");
         EXPECT_TRUE(folder.exists("run/line7.raw"));
         EXPECT_TRUE(folder.exists("run/line7.bin"));
         fs::remove(folder.root() / "run/line7.raw");
@@ -153,18 +152,18 @@ TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError)
              {"run/pos.txt", "depth/dep.txt"},
              {"run.csv/pos", "depth.csv/dep"}}) {
         SCOPED_TRACE(position + " " + depth);
-        dialog.posdataText = folder.path(position);
-        dialog.dptdataText = folder.path(depth);
-        dialog.draftText = "1.5";  // the format is judged before any setting is read
-        dialog.statusHistory.clear();
-        fs::create_directories(fs::path(dialog.posdataText).parent_path());
-        fs::create_directories(fs::path(dialog.dptdataText).parent_path());
+        run.request.positionInput = folder.path(position);
+        run.request.depthInput = folder.path(depth);
+        run.request.settings.draft = "1.5";  // the format is judged before any setting is read
+        run.statusHistory.clear();
+        fs::create_directories(fs::path(run.request.positionInput).parent_path());
+        fs::create_directories(fs::path(run.request.depthInput).parent_path());
         writeInputs(4, 2);
         const std::set<std::string> before = files();
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Failed);
-        EXPECT_EQ(dialog.statusHistory, (std::vector<std::string>{"Input Data Format Error"}));
-        EXPECT_TRUE(dialog.messages.empty());
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
+        EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"Input Data Format Error"}));
+        EXPECT_TRUE(run.mismatches.empty());
         EXPECT_EQ(files(), before);
     }
 }
@@ -173,14 +172,14 @@ TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError)
 // these catalogs list files that do not exist, so no export of them can succeed.
 TEST_F(ExportTest, TwoLogFilesAreNotASinglePair)
 {
-    dialog.posdataText = folder.write("run/pos.log", "missing-pos.csv\n");
-    dialog.dptdataText = folder.write("depth/dep.LOG", "missing-dep.csv\n");
+    run.request.positionInput = folder.write("run/pos.log", "missing-pos.csv\n");
+    run.request.depthInput = folder.write("depth/dep.LOG", "missing-dep.csv\n");
 
-    const ExportOutcome outcome = Export(dialog);
+    const ExportReport outcome = run.execute();
 
-    EXPECT_NE(outcome.kind, ExportOutcome::Kind::Done);
-    EXPECT_NE(dialog.status(), "Done");
-    EXPECT_FALSE(dialog.status().empty());
+    EXPECT_NE(outcome.outcome, ExportReport::Outcome::Done);
+    EXPECT_NE(run.statusLine(), "Done");
+    EXPECT_FALSE(run.statusLine().empty());
     EXPECT_FALSE(anySurveyOutput());
 }
 
@@ -188,22 +187,22 @@ TEST_F(ExportTest, DifferentCountsAreShownInAMessageBoxAfterDone)
 {
     writeInputs(240, 120);
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(dialog.status(), "Done");
-    EXPECT_EQ(dialog.pos_cnt, 119);
-    EXPECT_EQ(dialog.snd_cnt, 120);
-    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=119 snd_cnt=120"}}));
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
+    EXPECT_EQ(run.report.lastCounts.position, 119);
+    EXPECT_EQ(run.report.lastCounts.depth, 120);
+    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=119 snd_cnt=120"}));
 }
 
 TEST_F(ExportTest, EqualCountsShowNoMessageBox)
 {
     writeInputs(240, 121);
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(dialog.status(), "Done");
-    EXPECT_EQ(dialog.pos_cnt, 120);
-    EXPECT_EQ(dialog.snd_cnt, 120);
-    EXPECT_TRUE(dialog.messages.empty());
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
+    EXPECT_EQ(run.report.lastCounts.position, 120);
+    EXPECT_EQ(run.report.lastCounts.depth, 120);
+    EXPECT_TRUE(run.mismatches.empty());
 }
 
 TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount)
@@ -211,12 +210,12 @@ TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount)
     for (const auto& [positionLines, expectedText] :
          std::vector<std::pair<int, std::string>>{{0, "pos_cnt=-1 snd_cnt=1"}, {1, "pos_cnt=0 snd_cnt=1"}}) {
         SCOPED_TRACE(positionLines);
-        dialog.messages.clear();
+        run.mismatches.clear();
         writeInputs(2, positionLines);
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-        EXPECT_EQ(dialog.status(), "Done");
-        EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", expectedText}}));
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+        EXPECT_EQ(run.statusLine(), "Done");
+        EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{expectedText}));
     }
 }
 
@@ -226,13 +225,13 @@ TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
              {DepthFile(2) + "D,10:31:00,12.5\n", "Bin Read Error"}, {DepthFile(1), "Bin No Data Error"}}) {
         SCOPED_TRACE(status);
         writeInputs(0, 3);
-        testing::WriteFile(dialog.dptdataText, depthText);
+        testing::WriteFile(run.request.depthInput, depthText);
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Failed);
-        EXPECT_EQ(dialog.status(), status);
-        EXPECT_EQ(dialog.pos_cnt, 0);
-        EXPECT_EQ(dialog.snd_cnt, 0);
-        EXPECT_TRUE(dialog.messages.empty());
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
+        EXPECT_EQ(run.statusLine(), status);
+        EXPECT_EQ(run.report.lastCounts.position, 0);
+        EXPECT_EQ(run.report.lastCounts.depth, 0);
+        EXPECT_TRUE(run.mismatches.empty());
         EXPECT_FALSE(folder.exists("run/line7.raw"));
     }
 }
@@ -240,13 +239,13 @@ TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
 TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer)
 {
     writeInputs(10, 0);
-    testing::WriteFile(dialog.posdataText, PositionFile(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
+    testing::WriteFile(run.request.positionInput, PositionFile(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Output TimeTag Error");
-    EXPECT_EQ(dialog.pos_cnt, 0);
-    EXPECT_EQ(dialog.snd_cnt, 5);
-    EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=0 snd_cnt=5"}}));
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
+    EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");
+    EXPECT_EQ(run.report.lastCounts.position, 0);
+    EXPECT_EQ(run.report.lastCounts.depth, 5);
+    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=5"}));
 }
 
 struct InvalidSettingCase {
@@ -267,30 +266,30 @@ TEST_F(ExportTest, InvalidSettingStopsTheExportBeforeAnyFileIsCreated)
              {"15", false, "10", "ten", "'ten' is not a valid integer value"},
              {"15", false, "40000", "10", "'40000' is out of range (-32768 to 32767)"}}) {
         SCOPED_TRACE(c.message);
-        dialog.draftText = c.draft;
-        dialog.scalesFromFile = c.scalesFromFile;
-        dialog.swText = c.sw;
-        dialog.eosText = c.eos;
+        run.request.settings.draft = c.draft;
+        run.request.settings.scalesFromPositionFile = c.scalesFromFile;
+        run.request.settings.scaleWidth = c.sw;
+        run.request.settings.endOfScale = c.eos;
 
-        const ExportOutcome outcome = Export(dialog);
+        const ExportReport outcome = run.execute();
 
-        EXPECT_EQ(outcome.kind, ExportOutcome::Kind::InvalidSetting);
+        EXPECT_EQ(outcome.outcome, ExportReport::Outcome::InvalidSetting);
         EXPECT_EQ(outcome.settingError, c.message);
-        EXPECT_TRUE(dialog.statusHistory.empty());
-        EXPECT_TRUE(dialog.messages.empty());
+        EXPECT_TRUE(run.statusHistory.empty());
+        EXPECT_TRUE(run.mismatches.empty());
         EXPECT_EQ(files(), before);
     }
 }
 
 TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored)
 {
-    dialog.scalesFromFile = false;
-    dialog.swText = "25";
-    dialog.eosText = "40";
+    run.request.settings.scalesFromPositionFile = false;
+    run.request.settings.scaleWidth = "25";
+    run.request.settings.endOfScale = "40";
     writeInputs(4, 3, "40000");
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(dialog.status(), "Done");
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
     const std::string sounding = folder.read("run/line7.bin");
     ASSERT_EQ(sounding.size(), 4 * sounding::kRecordSize);
     for (std::size_t record = 0; record < 4; ++record) {
@@ -303,10 +302,10 @@ TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored)
 
 TEST_F(ExportTest, EmptyOutputNameGivesFilesNamedByTheirEndingOnly)
 {
-    dialog.outdataText = "";
+    run.request.outputName = "";
     writeInputs(4, 3);
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
     EXPECT_TRUE(folder.exists("run/.raw"));
     EXPECT_TRUE(folder.exists("run/.bin"));
 }
@@ -327,10 +326,10 @@ TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder)
 {
     writeInputs(4, 3);
     const WorkingFolder inRun(folder.root() / "run");
-    dialog.posdataText = "pos.csv";
+    run.request.positionInput = "pos.csv";
 
-    EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(dialog.status(), "Done");
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
     EXPECT_TRUE(folder.exists("run/line7.raw"));
     EXPECT_TRUE(folder.exists("run/line7.bin"));
 }
@@ -339,14 +338,14 @@ TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder)
 TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
 {
     writeInputs(4, 3);
-    for (const std::string& input : {dialog.dptdataText, dialog.posdataText}) {
+    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
         SCOPED_TRACE(input);
         const std::string before = testing::ReadFile(input);
         fs::remove(folder.root() / "run/line7.bin");
         fs::create_hard_link(input, folder.root() / "run/line7.bin");
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Failed);
-        EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
+        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), before);
         EXPECT_FALSE(folder.exists("run/line7.raw"));
     }
@@ -355,19 +354,80 @@ TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
 TEST_F(ExportTest, RawFileNamingAnInputIsRefused)
 {
     writeInputs(4, 3);
-    for (const std::string& input : {dialog.dptdataText, dialog.posdataText}) {
+    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
         SCOPED_TRACE(input);
         const std::string before = testing::ReadFile(input);
-        dialog.messages.clear();
+        run.mismatches.clear();
         fs::remove(folder.root() / "run/line7.raw");
         fs::create_symlink(input, folder.root() / "run/line7.raw");
 
-        EXPECT_EQ(Export(dialog).kind, ExportOutcome::Kind::Failed);
-        EXPECT_EQ(dialog.status(), "Raw Output Data Error");
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
+        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), before);
-        EXPECT_EQ(dialog.messages, (std::vector<Message>{{"Record Count Missmatch", "pos_cnt=0 snd_cnt=2"}}));
+        EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=2"}));
     }
 }
+
+
+TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread)
+{
+    run.request.settings.scaleWidth = "not a number";
+    run.request.settings.endOfScale = "70000";
+    writeInputs(4, 3);
+
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(ScaleWidthOfRecord(folder.read("run/line7.bin"), 0), 20);
+}
+
+// Settings are read before any file is opened; a bad one stops the export with its message.
+struct SettingCase {
+    const char* name;
+    std::string draft;
+    bool scalesFromFile;
+    std::string sw;
+    std::string eos;
+    std::string message;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportSetting : public ExportTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
+{
+    const SettingCase& c = GetParam();
+    run.request.settings.draft = c.draft;
+    run.request.settings.scalesFromPositionFile = c.scalesFromFile;
+    run.request.settings.scaleWidth = c.sw;
+    run.request.settings.endOfScale = c.eos;
+
+    for (const bool depthFileExists : {true, false}) {
+        SCOPED_TRACE(depthFileExists ? "depth file present" : "depth file missing");
+        if (depthFileExists)
+            writeInputs(4, 3);
+        else
+            fs::remove(run.request.depthInput);
+        const ExportReport& report = run.execute(ExportSinglePair);
+        EXPECT_EQ(report.outcome, ExportReport::Outcome::InvalidSetting);
+        EXPECT_EQ(report.settingError, c.message);
+        EXPECT_EQ(report.lastCounts, PairCounts{});
+        EXPECT_TRUE(run.statusHistory.empty());
+        EXPECT_FALSE(anySurveyOutput());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExportSetting,
+    ::testing::Values(
+        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value"},
+        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
+        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value"},
+        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value"},
+        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value"},
+        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value"},
+        SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
+                    "'-32769' is out of range (-32768 to 32767)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostrel

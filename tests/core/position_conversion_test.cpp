@@ -9,14 +9,14 @@
 
 #include "raw/position_conversion.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
 using Outcome = ConversionResult::Outcome;
 
@@ -124,19 +124,21 @@ protected:
         return convertFile(positionPath, sounding);
     }
 
-    // The conversion, with the raw survey file put in place at once, as the Export command does
-    // when the pair is finished.
+    // The conversion as the Export command runs it: a failure's message goes on the status line,
+    // and the raw survey file is put in place at once, as at the end of the pair.
     ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt)
     {
         OutputFile rawFile;
-        const ConversionResult result = ConvertPositionData(dialog, path, rawPath, sounding, inputs, rawFile);
+        const ConversionResult result = ConvertPositionData({path, rawPath, sounding}, inputs, rawFile, run);
+        if (result.outcome == Outcome::Failed)
+            run.status(result.message);
         rawFile.commit();
         return result;
     }
 
     std::string raw() const { return folder.read("line7.raw"); }
 
-    FakeDialog dialog;
+    RecordingExport run;
     RunFiles inputs;
     std::string positionPath = folder.path("pos.csv");
     std::string rawPath = folder.path("line7.raw");
@@ -155,7 +157,7 @@ TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne)
                          "EC2 0 37805.250 12.34 12.34\r\n"
                          "DFT 0 37805.250 0.150\r\n" +
                          ClosingFix("37805.250"));
-    EXPECT_EQ(dialog.statusHistory, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(PositionConversionTest, OneDataLineIsConvertedWithCountZero)
@@ -204,7 +206,7 @@ TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsT
                          "EC2 0 45245.100 0x10 0x10\r\n"
                          "DFT 0 45245.100 0.000\r\n" +
                          ClosingFix("45245.100"));
-    EXPECT_EQ(dialog.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
 }
 
 TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks)
@@ -284,7 +286,7 @@ TEST_P(PositionBadEpoch, FailsAfterTheEarlierEpochs)
 
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(dialog.status(), GetParam().status);
+    EXPECT_EQ(run.statusLine(), GetParam().status);
     EXPECT_EQ(raw(), kRawHeader + kFirstEpochAt103000);
     EXPECT_EQ(folder.read("line7.bin"), WithScales(WithScales(soundingBefore, 0, 7), 1, 7));
 }
@@ -322,7 +324,7 @@ TEST_F(PositionConversionTest, BadFirstEpochLeavesTheHeaderBlock)
     const ConversionResult result =
         convert(PositionFile({PositionLine(Epoch{.time = "noon"}), PositionLine(EpochAt(1))}));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Output TimeTag Error");
+    EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");
     EXPECT_EQ(raw(), kRawHeader);
 }
 
@@ -347,7 +349,7 @@ TEST_P(PositionScale, GoesIntoBothRecordsOfTheEpoch)
     const ConversionResult result = convert(PositionFile(std::vector<Epoch>{Epoch{.scale = GetParam().field42}}),
                                             soundingPath);
 
-    ASSERT_EQ(result.outcome, Outcome::Converted) << dialog.status();
+    ASSERT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     const std::int16_t v = GetParam().scale;
     EXPECT_EQ(folder.read("line7.bin"), WithScales(WithScales(soundingBefore, 0, v), 1, v));
 }
@@ -377,10 +379,10 @@ TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDo
 
     const ConversionResult result = convert(PositionFile(epochs), soundingPath);
 
-    ASSERT_EQ(result.outcome, Outcome::Converted) << dialog.status();
+    ASSERT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 120);
     EXPECT_EQ(folder.read("line7.bin"), expected);
-    EXPECT_EQ(dialog.status(), "120");
+    EXPECT_EQ(run.statusLine(), "120");
 }
 
 TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWritten)
@@ -391,7 +393,7 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
     const ConversionResult result =
         convert(PositionFile(std::vector<Epoch>{Epoch{.scale = "40000"}, Epoch{.scale = "inf"}}), std::nullopt);
 
-    EXPECT_EQ(result.outcome, Outcome::Converted) << dialog.status();
+    EXPECT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 1);
     EXPECT_EQ(folder.read("line7.bin"), soundingBefore);
 }
@@ -401,7 +403,7 @@ TEST_F(PositionConversionTest, MissingSoundingFileIsBinOutputDataError)
     const ConversionResult result = convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)}), soundingPath);
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
     EXPECT_FALSE(folder.exists("line7.bin"));
 }
 
@@ -413,7 +415,7 @@ TEST_F(PositionConversionTest, ScalePatchWriteErrorIsBinOutputDataError)
     const ConversionResult result =
         convert(PositionFile(std::vector<Epoch>{EpochAt(0, "12"), EpochAt(1, "13")}), soundingPath);
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,7 +426,7 @@ TEST_F(PositionConversionTest, MissingPositionFileIsRawInputDataError)
     const ConversionResult result =
         convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Input Data Error");
+    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
     EXPECT_FALSE(folder.exists("line7.raw"));
 }
 
@@ -434,9 +436,9 @@ TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError)
     for (const std::string& path : {folder.path("missing/line7.raw"), folder.path("taken.raw")}) {
         SCOPED_TRACE(path);
         rawPath = path;
-        dialog.statusHistory.clear();
+        run.statusHistory.clear();
         EXPECT_EQ(convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)})).outcome, Outcome::Failed);
-        EXPECT_EQ(dialog.status(), "Raw Output Data Error");
+        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
     }
 }
 
@@ -448,7 +450,7 @@ TEST_F(PositionConversionTest, WriteErrorIsRawOutputDataError)
     const ConversionResult result = convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)}));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(dialog.status(), "Raw Output Data Error");
+    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
 }
 
 // The raw survey file is refused before it is created, or the input it names would be truncated.
@@ -458,7 +460,7 @@ protected:
     {
         const ConversionResult result = convertFile(positionPath);
         EXPECT_EQ(result.outcome, Outcome::Failed);
-        EXPECT_EQ(dialog.status(), "Raw Output Data Error");
+        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
         EXPECT_EQ(testing::ReadFile(input), contentBefore);
     }
 

@@ -11,7 +11,7 @@
 #include "export/export_command.h"
 #include "support/survey_files.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DepthFile;
 using testing::PositionFile;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
-using Kind = ExportOutcome::Kind;
+using Kind = ExportReport::Outcome;
 
 template <std::size_t N>
 std::string Bytes(const char (&text)[N])
@@ -42,9 +42,9 @@ protected:
         folder.write("dpt2.csv", DepthFile(2));
         folder.write("empty.csv", "");
         folder.write("junk.csv", testing::Junk(5000, ","));
-        dialog.posdataText = folder.path("pos.log");
-        dialog.dptdataText = folder.path("dpt.log");
-        dialog.outdataText = "line7";
+        run.request.positionInput = folder.path("pos.log");
+        run.request.depthInput = folder.path("dpt.log");
+        run.request.outputName = "line7";
     }
 
     void writeCatalogs(std::string_view positions, std::string_view depths)
@@ -56,7 +56,7 @@ protected:
     bool isOutput(const fs::path& file) const
     {
         const std::string name = file.filename().string();
-        return file.parent_path() == fs::path(dialog.posdataText).parent_path() && name.starts_with(dialog.outdataText) &&
+        return file.parent_path() == fs::path(run.request.positionInput).parent_path() && name.starts_with(run.request.outputName) &&
                (name.ends_with(".raw") || name.ends_with(".bin") || name.ends_with(".log"));
     }
 
@@ -71,22 +71,22 @@ protected:
 
     // Runs the export and checks what every run must hold: no input changed, and the status line
     // says Done exactly for a success.
-    ExportOutcome runExport()
+    ExportReport runExport()
     {
         const auto before = inputs();
-        const ExportOutcome outcome = Export(dialog);
+        const ExportReport outcome = run.execute();
         for (const auto& [path, bytes] : before)
             EXPECT_TRUE(fs::is_regular_file(path) && testing::ReadFile(path) == bytes) << path << " changed";
-        EXPECT_EQ(outcome.kind == Kind::Done, dialog.status() == "Done");
-        for (const std::string& status : dialog.statusHistory)
-            EXPECT_TRUE(outcome.kind == Kind::Done || status != "Done") << "Done was shown for a failure";
+        EXPECT_EQ(outcome.outcome == Kind::Done, run.statusLine() == "Done");
+        for (const std::string& status : run.statusHistory)
+            EXPECT_TRUE(outcome.outcome == Kind::Done || status != "Done") << "Done was shown for a failure";
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         return outcome;
     }
 
     std::string exportList() const { return folder.exists("line7.log") ? folder.read("line7.log") : "(none)"; }
 
-    FakeDialog dialog;
+    RecordingExport run;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -106,16 +106,16 @@ TEST_F(CatalogFullDiskTest, ExportListOnAFullDiskIsAnOutputError)
 {
     fs::create_symlink("/dev/full", folder.path("line7.log"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Output Log Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
 TEST_F(CatalogFullDiskTest, SoundingFileOfAPairOnAFullDiskNamesItsDepthFile)
 {
     fs::create_symlink("/dev/full", folder.path("line72.bin"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("dpt2.csv"));
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("dpt2.csv"));
     EXPECT_EQ(exportList(), "line71.raw\r\n");
 }
 
@@ -123,8 +123,8 @@ TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile)
 {
     fs::create_symlink("/dev/full", folder.path("line71.raw"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Create Raw File Error " + folder.path("pos1.csv"));
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Create Raw File Error " + folder.path("pos1.csv"));
     EXPECT_EQ(exportList(), "");
 }
 
@@ -135,10 +135,10 @@ TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
 {
     writeCatalogs("pos1.csv\n", "dpt1.csv\n");
     folder.write("notafolder", "a regular file");
-    dialog.outdataText = "notafolder/line7";
+    run.request.outputName = "notafolder/line7";
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Output Log Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
 TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError)
@@ -146,8 +146,8 @@ TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError)
     fs::create_directory(folder.path("pos.log"));
     folder.write("dpt.log", "dpt1.csv\n");
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Input Position Log Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Input Position Log Error");
 }
 
 TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
@@ -155,8 +155,8 @@ TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
     folder.write("pos.log", "pos1.csv\n");
     fs::create_directory(folder.path("dpt.log"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Input Depth Log Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Input Depth Log Error");
 }
 
 TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
@@ -164,8 +164,8 @@ TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
     writeCatalogs("pos1.csv\n", "dpt1.csv\n");
     fs::create_symlink(folder.path("pos.log"), folder.path("line7.log"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Output Log Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
 // A pair's depth file that is also the sounding file it would be converted into.
@@ -174,8 +174,8 @@ TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused)
     folder.write("line71.bin", DepthFile(2));
     writeCatalogs("pos1.csv\n", "line71.bin\n");
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path("line71.bin"));
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("line71.bin"));
     EXPECT_EQ(folder.read("line71.bin"), DepthFile(2));
 }
 
@@ -204,7 +204,7 @@ TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt)
     for (const std::string_view prefix : {"Create Bin File Error ", "Create Raw File Error "})
         if (expected.starts_with(prefix))
             expected = std::string(prefix) + folder.path(expected.substr(prefix.size()));
-    EXPECT_EQ(dialog.status(), expected);
+    EXPECT_EQ(run.statusLine(), expected);
     EXPECT_EQ(exportList(), catalogs.exportList);
 }
 
@@ -236,26 +236,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
 {
-    const fs::path run = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
-    fs::create_directory(run);
-    testing::WriteFile(run / fs::path(u8"Position ü.csv"), PositionFile(2));
-    testing::WriteFile(run / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
-    testing::WriteFile(run / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
-    testing::WriteFile(run / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
-    dialog.posdataText = (run / fs::path(u8"Positionen ä.log")).string();
-    dialog.dptdataText = (run / fs::path(u8"Tiefen ä.log")).string();
-    dialog.outdataText = "Linie 7 é";
+    const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
+    fs::create_directory(runFolder);
+    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFile(2));
+    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
+    testing::WriteFile(runFolder / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
+    testing::WriteFile(runFolder / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
+    run.request.positionInput = (runFolder / fs::path(u8"Positionen ä.log")).string();
+    run.request.depthInput = (runFolder / fs::path(u8"Tiefen ä.log")).string();
+    run.request.outputName = "Linie 7 é";
 
-    EXPECT_EQ(runExport().kind, Kind::Done);
-    EXPECT_EQ(testing::ReadFile(run / fs::path(u8"Linie 7 é.log")), "Linie 7 é1.raw\r\n");
-    EXPECT_TRUE(fs::exists(run / fs::path(u8"Linie 7 é1.raw")));
-    EXPECT_EQ(fs::file_size(run / fs::path(u8"Linie 7 é1.bin")), 4 * sounding::kRecordSize);
+    EXPECT_EQ(runExport().outcome, Kind::Done);
+    EXPECT_EQ(testing::ReadFile(runFolder / fs::path(u8"Linie 7 é.log")), "Linie 7 é1.raw\r\n");
+    EXPECT_TRUE(fs::exists(runFolder / fs::path(u8"Linie 7 é1.raw")));
+    EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é1.bin")), 4 * sounding::kRecordSize);
 }
 
 TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
 {
     writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
-    ASSERT_EQ(runExport().kind, Kind::Done);
+    ASSERT_EQ(runExport().outcome, Kind::Done);
     std::map<std::string, std::string> outputs;
     for (const std::string name : {"line7.log", "line71.raw", "line71.bin", "line72.raw", "line72.bin"}) {
         outputs[name] = folder.read(name);
@@ -263,8 +263,8 @@ TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
         folder.write(name, outputs[name] + outputs[name]);
     }
 
-    dialog.statusHistory.clear();
-    ASSERT_EQ(runExport().kind, Kind::Done);
+    run.statusHistory.clear();
+    ASSERT_EQ(runExport().outcome, Kind::Done);
     for (const auto& [name, bytes] : outputs)
         EXPECT_EQ(folder.read(name), bytes) << name;
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DepthFile;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::PositionFile;
 using testing::TempFolderTest;
-using Kind = ExportOutcome::Kind;
+using Kind = ExportReport::Outcome;
 
 // Every regular file in the folder with its bytes, links followed.
 std::map<std::string, std::string> FilesIn(const fs::path& root)
@@ -45,9 +45,9 @@ protected:
     {
         folder.write("pos.csv", PositionFile(3));
         folder.write("dpt.csv", DepthFile(3));
-        dialog.posdataText = folder.path("pos.csv");
-        dialog.dptdataText = folder.path("dpt.csv");
-        dialog.outdataText = "o";
+        run.request.positionInput = folder.path("pos.csv");
+        run.request.depthInput = folder.path("dpt.csv");
+        run.request.outputName = "o";
     }
 
     void useCatalogs(std::string_view positions, std::string_view depths)
@@ -58,22 +58,22 @@ protected:
         folder.write("dpt2.csv", DepthFile(3));
         folder.write("pos.log", positions);
         folder.write("dpt.log", depths);
-        dialog.posdataText = folder.path("pos.log");
-        dialog.dptdataText = folder.path("dpt.log");
-        dialog.outdataText = "line7";
+        run.request.positionInput = folder.path("pos.log");
+        run.request.depthInput = folder.path("dpt.log");
+        run.request.outputName = "line7";
     }
 
     // The export, then what must hold after any: no unfinished file is left.
-    ExportOutcome runExport()
+    ExportReport runExport()
     {
-        dialog.statusHistory.clear();
-        dialog.messages.clear();
-        const ExportOutcome outcome = Export(dialog);
+        run.statusHistory.clear();
+        run.mismatches.clear();
+        const ExportReport outcome = run.execute();
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
         return outcome;
     }
 
-    FakeDialog dialog;
+    RecordingExport run;
 };
 
 // Outputs naming an input or each other fail before anything is written: every file keeps its
@@ -100,12 +100,12 @@ TEST_P(ClashTest, FailsBeforeAnythingIsWritten)
     clash.arrange(*this);
     const auto before = FilesIn(folder.root());
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
     std::string expected = clash.status;
     for (const std::string prefix : {"Create Bin File Error ", "Create Raw File Error "})
         if (expected.starts_with(prefix))
             expected = prefix + folder.path(expected.substr(prefix.size()));
-    EXPECT_EQ(dialog.status(), expected);
+    EXPECT_EQ(run.statusLine(), expected);
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(testing::ReadFile(folder.root() / name), bytes) << name << " changed";
 }
@@ -137,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs)
 {
     useSinglePair();
-    ASSERT_EQ(runExport().kind, Kind::Done);
+    ASSERT_EQ(runExport().outcome, Kind::Done);
     const std::string raw = folder.read("o.raw");
     const std::string sounding = folder.read("o.bin");
 
     fs::remove(folder.path("dpt.csv"));
     fs::create_directory(folder.path("dpt.csv"));
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Input Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
     EXPECT_EQ(folder.read("o.bin"), sounding);
     EXPECT_EQ(folder.read("o.raw"), raw);
 
@@ -153,8 +153,8 @@ TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs)
     folder.write("dpt.csv", DepthFile(3));
     fs::remove(folder.path("pos.csv"));
     fs::create_directory(folder.path("pos.csv"));
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Input Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
     EXPECT_EQ(folder.read("o.raw"), raw);
 }
 
@@ -163,8 +163,8 @@ TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
     useCatalogs("pos1.csv\n\n", "dpt1.csv\n\n");
     folder.write("line72.bin", "previous sounding file");
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Create Bin File Error " + folder.path(""));
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path(""));
     EXPECT_EQ(folder.read("line72.bin"), "previous sounding file");
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
 }
@@ -178,10 +178,10 @@ TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace)
     folder.write("o.bin", "previous sounding file");
     for (const std::size_t updates : {std::size_t{0}, std::size_t{3}, std::size_t{7}}) {
         SCOPED_TRACE(updates);
-        dialog.stopAfterStatusUpdates = updates;
-        EXPECT_EQ(runExport().kind, Kind::Stopped);
-        EXPECT_EQ(dialog.status(), "Export Stopped");
-        EXPECT_TRUE(dialog.messages.empty());
+        run.stopAfterStatusUpdates = updates;
+        EXPECT_EQ(runExport().outcome, Kind::Stopped);
+        EXPECT_EQ(run.statusLine(), "Export Stopped");
+        EXPECT_TRUE(run.mismatches.empty());
         EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
         EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
     }
@@ -192,10 +192,10 @@ TEST_F(SafeOutputsTest, StoppedCatalogRunKeepsThePairsBeforeInItsExportList)
     useCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
     folder.write("line72.bin", "previous sounding file");
     // Pair 1: 4 records, 3 epochs and its number; then 2 records of pair 2.
-    dialog.stopAfterStatusUpdates = 4 + 3 + 1 + 2;
+    run.stopAfterStatusUpdates = 4 + 3 + 1 + 2;
 
-    EXPECT_EQ(runExport().kind, Kind::Stopped);
-    EXPECT_EQ(dialog.status(), "Export Stopped");
+    EXPECT_EQ(runExport().outcome, Kind::Stopped);
+    EXPECT_EQ(run.statusLine(), "Export Stopped");
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
     EXPECT_TRUE(folder.exists("line71.raw"));
     EXPECT_EQ(folder.read("line72.bin"), "previous sounding file");

@@ -12,7 +12,7 @@
 #include "export/export_command.h"
 #include "support/survey_files.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -21,12 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DepthFile;
 using testing::PositionFile;
-using testing::FakeDialog;
+using testing::RecordingExport;
 using testing::TempFolderTest;
-using Message = FakeDialog::Message;
-using Kind = ExportOutcome::Kind;
+using Kind = ExportReport::Outcome;
 
-const Message kNoMessage{};
+// The text of the one count mismatch box, or this when there was none or more.
+const std::string kNoMessage = "(not one box)";
 
 // The bytes of a literal, NUL bytes included.
 template <std::size_t N>
@@ -35,14 +35,14 @@ std::string Bytes(const char (&text)[N])
     return std::string(text, N - 1);
 }
 
-Message CountMismatch(int positions, int soundings)
+std::string CountMismatch(int positions, int soundings)
 {
-    return {"Record Count Missmatch", "pos_cnt=" + std::to_string(positions) + " snd_cnt=" + std::to_string(soundings)};
+    return "pos_cnt=" + std::to_string(positions) + " snd_cnt=" + std::to_string(soundings);
 }
 
-bool WasDone(const FakeDialog& dialog)
+bool WasDone(const RecordingExport& run)
 {
-    for (const std::string& status : dialog.statusHistory)
+    for (const std::string& status : run.statusHistory)
         if (status == "Done")
             return true;
     return false;
@@ -53,9 +53,9 @@ class SinglePairFaultTest : public TempFolderTest {
 protected:
     SinglePairFaultTest()
     {
-        dialog.posdataText = folder.path("pos.csv");
-        dialog.dptdataText = folder.path("dpt.csv");
-        dialog.outdataText = "line7";
+        run.request.positionInput = folder.path("pos.csv");
+        run.request.depthInput = folder.path("dpt.csv");
+        run.request.outputName = "line7";
     }
 
     static std::string contentOf(const std::string& path)
@@ -71,26 +71,26 @@ protected:
 
     // Runs the export and checks what every run must hold: the inputs are unchanged, the status
     // line says Done exactly for a success, and a success wrote the epochs it counted.
-    ExportOutcome runExport()
+    ExportReport runExport()
     {
-        const std::string position = contentOf(dialog.posdataText);
-        const std::string depth = contentOf(dialog.dptdataText);
-        const ExportOutcome outcome = Export(dialog);
-        EXPECT_EQ(contentOf(dialog.posdataText), position) << "the position file changed";
-        EXPECT_EQ(contentOf(dialog.dptdataText), depth) << "the depth file changed";
-        EXPECT_EQ(outcome.kind == Kind::Done, dialog.status() == "Done");
-        EXPECT_EQ(outcome.kind == Kind::Done, WasDone(dialog)) << "Done was shown for a failure";
+        const std::string position = contentOf(run.request.positionInput);
+        const std::string depth = contentOf(run.request.depthInput);
+        const ExportReport outcome = run.execute();
+        EXPECT_EQ(contentOf(run.request.positionInput), position) << "the position file changed";
+        EXPECT_EQ(contentOf(run.request.depthInput), depth) << "the depth file changed";
+        EXPECT_EQ(outcome.outcome == Kind::Done, run.statusLine() == "Done");
+        EXPECT_EQ(outcome.outcome == Kind::Done, WasDone(run)) << "Done was shown for a failure";
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
-        if (outcome.kind == Kind::Done) {
-            const fs::path sounding = fs::path(dialog.posdataText).parent_path() / (dialog.outdataText + ".bin");
-            EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(dialog.snd_cnt) * sounding::kRecordSize);
+        if (outcome.outcome == Kind::Done) {
+            const fs::path sounding = fs::path(run.request.positionInput).parent_path() / (run.request.outputName + ".bin");
+            EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(run.report.lastCounts.depth) * sounding::kRecordSize);
         }
         return outcome;
     }
 
-    Message onlyMessage() const { return dialog.messages.size() == 1 ? dialog.messages[0] : kNoMessage; }
+    std::string onlyMessage() const { return run.mismatches.size() == 1 ? run.mismatchTexts()[0] : kNoMessage; }
 
-    FakeDialog dialog;
+    RecordingExport run;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -110,11 +110,11 @@ TEST_P(FullDiskTest, SoundingFileOnAFullDiskIsAnOutputError)
 {
     fs::create_symlink("/dev/full", folder.path("line7.bin"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
-    EXPECT_EQ(dialog.snd_cnt, 0);
-    EXPECT_EQ(dialog.pos_cnt, 0);
-    EXPECT_TRUE(dialog.messages.empty());
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
+    EXPECT_EQ(run.report.lastCounts.depth, 0);
+    EXPECT_EQ(run.report.lastCounts.position, 0);
+    EXPECT_TRUE(run.mismatches.empty());
     EXPECT_FALSE(folder.exists("line7.raw")) << "the position conversion ran after a failed depth conversion";
 }
 
@@ -122,10 +122,10 @@ TEST_P(FullDiskTest, RawSurveyFileOnAFullDiskIsAnOutputError)
 {
     fs::create_symlink("/dev/full", folder.path("line7.raw"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Output Data Error");
-    EXPECT_EQ(dialog.snd_cnt, GetParam());
-    EXPECT_EQ(dialog.pos_cnt, 0);
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
+    EXPECT_EQ(run.report.lastCounts.depth, GetParam());
+    EXPECT_EQ(run.report.lastCounts.position, 0);
     EXPECT_EQ(onlyMessage(), CountMismatch(0, GetParam()));
 }
 
@@ -140,12 +140,12 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
 {
     writeInputs(PositionFile(2), DepthFile(2));
     folder.write("notafolder", "a regular file");
-    dialog.outdataText = "notafolder/line7";
+    run.request.outputName = "notafolder/line7";
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
     EXPECT_EQ(folder.read("notafolder"), "a regular file");
-    EXPECT_TRUE(dialog.messages.empty());
+    EXPECT_TRUE(run.mismatches.empty());
 }
 
 TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
@@ -153,10 +153,10 @@ TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
     folder.write("pos.csv", PositionFile(2));
     fs::create_directory(folder.path("dpt.csv"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Input Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
     EXPECT_FALSE(folder.exists("line7.raw"));
-    EXPECT_TRUE(dialog.messages.empty());
+    EXPECT_TRUE(run.mismatches.empty());
 }
 
 TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
@@ -164,8 +164,8 @@ TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
     folder.write("dpt.csv", DepthFile(2));
     fs::create_directory(folder.path("pos.csv"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Input Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
     EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
 }
 
@@ -175,8 +175,8 @@ TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
     writeInputs(PositionFile(2), DepthFile(2));
     fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
 TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
@@ -184,18 +184,18 @@ TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
     writeInputs(PositionFile(2), DepthFile(2));
     fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Raw Output Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
     EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
 }
 
 TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile)
 {
     writeInputs(PositionFile(2), DepthFile(2));
-    dialog.outdataText = Bytes("line7\0.csv");
+    run.request.outputName = Bytes("line7\0.csv");
 
-    EXPECT_EQ(runExport().kind, Kind::Failed);
-    EXPECT_EQ(dialog.status(), "Bin Output Data Error");
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
     EXPECT_FALSE(folder.exists("line7")) << "the name was cut at the NUL byte";
 }
 
@@ -220,11 +220,11 @@ TEST_P(DamagedDepthFileTest, EndsWithTheStatusAndCounts)
     writeInputs(PositionFile(2), input.file);
 
     runExport();
-    EXPECT_EQ(dialog.status(), input.status);
-    EXPECT_EQ(dialog.pos_cnt, input.positionCount);
-    EXPECT_EQ(dialog.snd_cnt, input.soundingCount);
+    EXPECT_EQ(run.statusLine(), input.status);
+    EXPECT_EQ(run.report.lastCounts.position, input.positionCount);
+    EXPECT_EQ(run.report.lastCounts.depth, input.soundingCount);
     if (input.positionCount == input.soundingCount)
-        EXPECT_TRUE(dialog.messages.empty());
+        EXPECT_TRUE(run.mismatches.empty());
     else
         EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
 }
@@ -297,11 +297,11 @@ TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts)
     writeInputs(input.file, DepthFile(2));
 
     runExport();
-    EXPECT_EQ(dialog.status(), input.status);
-    EXPECT_EQ(dialog.pos_cnt, input.positionCount);
-    EXPECT_EQ(dialog.snd_cnt, input.soundingCount);
+    EXPECT_EQ(run.statusLine(), input.status);
+    EXPECT_EQ(run.report.lastCounts.position, input.positionCount);
+    EXPECT_EQ(run.report.lastCounts.depth, input.soundingCount);
     if (input.positionCount == input.soundingCount)
-        EXPECT_TRUE(dialog.messages.empty());
+        EXPECT_TRUE(run.mismatches.empty());
     else
         EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
     if (folder.exists("line7.raw")) {
@@ -355,31 +355,31 @@ TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero)
 
 TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
 {
-    const fs::path run = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
-    fs::create_directory(run);
-    testing::WriteFile(run / fs::path(u8"Position ü.csv"), PositionFile(2));
-    testing::WriteFile(run / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
-    dialog.posdataText = (run / fs::path(u8"Position ü.csv")).string();
-    dialog.dptdataText = (run / fs::path(u8"Tiefe ö.csv")).string();
-    dialog.outdataText = "Linie 7 é";
+    const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
+    fs::create_directory(runFolder);
+    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFile(2));
+    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
+    run.request.positionInput = (runFolder / fs::path(u8"Position ü.csv")).string();
+    run.request.depthInput = (runFolder / fs::path(u8"Tiefe ö.csv")).string();
+    run.request.outputName = "Linie 7 é";
 
-    EXPECT_EQ(runExport().kind, Kind::Done);
-    EXPECT_TRUE(fs::exists(run / fs::path(u8"Linie 7 é.raw")));
-    EXPECT_EQ(fs::file_size(run / fs::path(u8"Linie 7 é.bin")), 4 * sounding::kRecordSize);
+    EXPECT_EQ(runExport().outcome, Kind::Done);
+    EXPECT_TRUE(fs::exists(runFolder / fs::path(u8"Linie 7 é.raw")));
+    EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é.bin")), 4 * sounding::kRecordSize);
 }
 
 TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
 {
     writeInputs(PositionFile(3), DepthFile(3));
-    ASSERT_EQ(runExport().kind, Kind::Done);
+    ASSERT_EQ(runExport().outcome, Kind::Done);
     const std::string raw = folder.read("line7.raw");
     const std::string sounding = folder.read("line7.bin");
     // Longer than the outputs: a second run that did not truncate would leave a tail.
     folder.write("line7.raw", raw + raw);
     folder.write("line7.bin", sounding + sounding);
 
-    dialog.statusHistory.clear();
-    ASSERT_EQ(runExport().kind, Kind::Done);
+    run.statusHistory.clear();
+    ASSERT_EQ(runExport().outcome, Kind::Done);
     EXPECT_EQ(folder.read("line7.raw"), raw);
     EXPECT_EQ(folder.read("line7.bin"), sounding);
 }

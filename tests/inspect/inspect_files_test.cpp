@@ -17,14 +17,14 @@
 #include "inspect/sounding_inspection.h"
 #include "inspect/time_text.h"
 #include "sounding/sounding_record.h"
-#include "support/fake_dialog.h"
+#include "support/recording_export.h"
 #include "support/temp_folder.h"
 #include "synthetic_files.h"
 
 namespace ostrel::inspect {
 namespace {
 
-using ostrel::testing::FakeDialog;
+using ostrel::testing::RecordingExport;
 using ostrel::testing::TempFolderTest;
 using Values = std::map<std::int16_t, std::int64_t>;
 
@@ -75,11 +75,11 @@ protected:
     void exportRun(int epochs, int timeShiftHalfSeconds = 0)
     {
         WriteSurveyRun(folder, epochs, timeShiftHalfSeconds);
-        FakeDialog dialog;
-        dialog.posdataText = folder.path("pos.csv");
-        dialog.dptdataText = folder.path("dpt.csv");
-        dialog.outdataText = "line7";
-        ASSERT_EQ(ExportSinglePair(dialog).kind, ExportOutcome::Kind::Done) << dialog.status();
+        RecordingExport run;
+        run.request.positionInput = folder.path("pos.csv");
+        run.request.depthInput = folder.path("dpt.csv");
+        run.request.outputName = "line7";
+        ASSERT_EQ(run.execute(ExportSinglePair).outcome, ExportReport::Outcome::Done) << run.statusLine();
     }
     std::string soundingPath() const { return folder.path("line7.bin"); }
     std::string rawPath() const { return folder.path("line7.raw"); }
@@ -93,11 +93,11 @@ TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary)
 {
     for (const char* name : {"sample_pos.csv", "sample_dpt.csv"})
         std::filesystem::copy_file(std::filesystem::path(OSTREL_SAMPLES_DIR) / name, folder.root() / name);
-    FakeDialog dialog;
-    dialog.posdataText = folder.path("sample_pos.csv");
-    dialog.dptdataText = folder.path("sample_dpt.csv");
-    dialog.outdataText = "sample";
-    ASSERT_EQ(ExportSinglePair(dialog).kind, ExportOutcome::Kind::Done) << dialog.status();
+    RecordingExport run;
+    run.request.positionInput = folder.path("sample_pos.csv");
+    run.request.depthInput = folder.path("sample_dpt.csv");
+    run.request.outputName = "sample";
+    ASSERT_EQ(run.execute(ExportSinglePair).outcome, ExportReport::Outcome::Done) << run.statusLine();
 
     const SoundingInspectionResult sounding = InspectSoundingFile(folder.path("sample.bin"));
     ASSERT_TRUE(sounding.ok()) << sounding.error;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_command.h"
+
+namespace ostrel::testing {
+
+// An export as a test or a fuzzer sets it up and sees it: the request, with the dialog's defaults;
+// every status line text and every count mismatch box, in order; and the report. It serves a
+// single conversion as its progress too.
+class RecordingExport : public ExportProgress {
+public:
+    using Command = ExportReport (*)(const ExportRequest&, ExportProgress&);
+
+    ExportRequest request;
+    std::vector<std::string> statusHistory;
+    std::vector<PairCounts> mismatches;
+    // The user asks to stop once the status line has been set this many times.
+    std::size_t stopAfterStatusUpdates = SIZE_MAX;
+    ExportReport report;
+
+    // Runs the Export command, or one of its two modes, and keeps its report.
+    const ExportReport& execute(Command command = Export)
+    {
+        report = command(request, *this);
+        return report;
+    }
+
+    // The count mismatch boxes as their texts show them: "pos_cnt=A snd_cnt=B".
+    std::vector<std::string> mismatchTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const PairCounts& counts : mismatches)
+            texts.push_back(CountMismatchText(counts));
+        return texts;
+    }
+
+    // The status line now: the text set last, empty before any.
+    std::string statusLine() const { return statusHistory.empty() ? std::string() : statusHistory.back(); }
+
+    void status(std::string_view text) override { statusHistory.emplace_back(text); }
+    bool stopRequested() const override { return statusHistory.size() >= stopAfterStatusUpdates; }
+    void countMismatch(const PairCounts& counts) override { mismatches.push_back(counts); }
+};
+
+}  // namespace ostrel::testing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// Every text the system shows: the status line's messages and the message boxes. Scripts and
+// users match these texts, so they never change, "Missmatch" included.
+namespace ostrel::message {
+
+// The depth conversion's failures.
+inline constexpr std::string_view kBinInputDataError = "Bin Input Data Error";
+inline constexpr std::string_view kBinOutputDataError = "Bin Output Data Error";
+inline constexpr std::string_view kBinReadError = "Bin Read Error";
+inline constexpr std::string_view kBinNoDataError = "Bin No Data Error";
+
+// The position conversion's failures; a sounding file that cannot take the scales is named in
+// its own words, kBinOutputDataError.
+inline constexpr std::string_view kRawInputDataError = "Raw Input Data Error";
+inline constexpr std::string_view kRawOutputDataError = "Raw Output Data Error";
+inline constexpr std::string_view kRawOutputTimeTagError = "Raw Output TimeTag Error";
+inline constexpr std::string_view kRawOutputDepthError = "Raw Output Depth Error";
+inline constexpr std::string_view kRawOutputScaleError = "Raw Output Scale Error";
+
+// How an export ends.
+inline constexpr std::string_view kDone = "Done";
+inline constexpr std::string_view kExportStopped = "Export Stopped";
+inline constexpr std::string_view kInputDataFormatError = "Input Data Format Error";
+inline constexpr std::string_view kInputPositionLogError = "Input Position Log Error";
+inline constexpr std::string_view kInputDepthLogError = "Input Depth Log Error";
+inline constexpr std::string_view kOutputLogError = "Output Log Error";
+// A failed pair of a catalog run: the message, then the path of the input that failed.
+inline constexpr std::string_view kCreateBinFileError = "Create Bin File Error ";
+inline constexpr std::string_view kCreateRawFileError = "Create Raw File Error ";
+
+// The box shown when the two conversions of a pair count different epochs: its caption, and its
+// text with the position count and then the depth count.
+inline constexpr std::string_view kCountMismatchCaption = "Record Count Missmatch";
+inline constexpr const char* kCountMismatchText = "pos_cnt=%d snd_cnt=%d";
+
+// The error box of a draft or scale setting that is not a whole number from -32768 to 32767:
+// the quoted text, then one of these.
+inline constexpr std::string_view kNotAnInteger = " is not a valid integer value";
+inline constexpr std::string_view kOutOfRange = " is out of range (-32768 to 32767)";
+
+// The status line after a failed conversion.
+inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {
+    kBinInputDataError, kBinOutputDataError, kBinReadError, kBinNoDataError};
+inline constexpr std::array<std::string_view, 6> kPositionConversionFailures = {
+    kRawInputDataError,  kRawOutputDataError,  kRawOutputTimeTagError,
+    kRawOutputDepthError, kRawOutputScaleError, kBinOutputDataError};
+
+}  // namespace ostrel::message
