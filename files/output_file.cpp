@@ -58,7 +58,7 @@ bool OutputFile::create(const std::string& path) {
         case FileKind::Folder: return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
-            file_ = OpenFile(finalPath_, "wb");
+            file_.reset(OpenFile(finalPath_, "wb"));
             writtenDirectly_ = true;
             break;
         case FileKind::Missing:
@@ -67,9 +67,9 @@ bool OutputFile::create(const std::string& path) {
             const std::string name = NamePart(finalPath_);
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
                 writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
-                file_ = CreateNewFile(writtenPath_);
+                file_.reset(CreateNewFile(writtenPath_));
             }
-            if (file_) CopyAccessRights(finalPath_, file_);
+            if (file_) CopyAccessRights(finalPath_, file_.get());
             writtenDirectly_ = false;
             break;
         }
@@ -87,7 +87,7 @@ void OutputFile::write(std::string_view bytes) {
     if (!file_) return;
     if (buffer_.size() + bytes.size() > kBufferSize) flushBuffer();
     if (bytes.size() >= kBufferSize) {
-        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
         return;
     }
     if (buffer_.size() + bytes.size() > buffer_.capacity()) buffer_.reserve(kBufferSize);
@@ -95,7 +95,7 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flushBuffer() {
-    if (!buffer_.empty() && !failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    if (!buffer_.empty() && !failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size()) {
         failed_ = true;
     }
     buffer_.clear();
@@ -104,9 +104,8 @@ void OutputFile::flushBuffer() {
 bool OutputFile::close() {
     if (!file_) return !failed_;
     flushBuffer();
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
+    if (std::fflush(file_.get()) != 0) failed_ = true;
+    if (!CloseFile(file_)) failed_ = true;
     // A closed file waits for the end of its pair; its buffer is not needed meanwhile.
     std::vector<char>().swap(buffer_);
     return !failed_;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/file_handle.h"
 
 namespace ostrel {
 
@@ -45,7 +46,7 @@ public:
 private:
     void flushBuffer();
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     std::string finalPath_;
     std::string writtenPath_;
     bool writtenDirectly_ = false;

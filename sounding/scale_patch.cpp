@@ -14,29 +14,26 @@ std::int64_t RecordOffset(std::int64_t record) { return record * static_cast<std
 
 }  // namespace
 
-SoundingPatchStream::~SoundingPatchStream() { close(); }
-
 bool SoundingPatchStream::open(const std::string& path) {
     close();
     pastEnd_ = failed_ = dirty_ = false;
     windowBytes_ = 0;
-    file_ = OpenFile(path, "r+b");
+    file_.reset(OpenFile(path, "r+b"));
     return file_ != nullptr;
 }
 
 bool SoundingPatchStream::close() {
     if (!file_) return !failed_;
     writeBack();
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
+    if (!CloseFile(file_)) failed_ = true;
     return !failed_;
 }
 
 void SoundingPatchStream::writeBack() {
     if (!dirty_ || failed_) return;
     dirty_ = false;
-    if (!SeekFile(file_, RecordOffset(windowFirst_)) ||
-        std::fwrite(window_.get(), 1, windowBytes_, file_) != windowBytes_ || std::fflush(file_) != 0) {
+    if (!SeekFile(file_.get(), RecordOffset(windowFirst_)) ||
+        std::fwrite(window_.get(), 1, windowBytes_, file_.get()) != windowBytes_ || std::fflush(file_.get()) != 0) {
         failed_ = true;
     }
 }
@@ -47,12 +44,12 @@ bool SoundingPatchStream::moveWindowTo(std::int64_t record) {
     if (!window_) window_ = std::make_unique_for_overwrite<unsigned char[]>(kWindowBytes);
     windowFirst_ = record;
     windowBytes_ = 0;
-    if (!SeekFile(file_, RecordOffset(record))) {
+    if (!SeekFile(file_.get(), RecordOffset(record))) {
         failed_ = true;
         return false;
     }
-    windowBytes_ = std::fread(window_.get(), 1, kWindowBytes, file_);
-    if (std::ferror(file_)) failed_ = true;
+    windowBytes_ = std::fread(window_.get(), 1, kWindowBytes, file_.get());
+    if (std::ferror(file_.get())) failed_ = true;
     return !failed_;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "files/file_handle.h"
 #include <memory>
 
 namespace ostrel {
@@ -16,7 +17,7 @@ namespace ostrel {
 class SoundingPatchStream {
 public:
     SoundingPatchStream() = default;
-    ~SoundingPatchStream();
+    ~SoundingPatchStream() { close(); }
     SoundingPatchStream(const SoundingPatchStream&) = delete;
     SoundingPatchStream& operator=(const SoundingPatchStream&) = delete;
 
@@ -32,7 +33,7 @@ private:
     bool moveWindowTo(std::int64_t record);
     void writeBack();
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     // Allocated at the first patch and never cleared: only the bytes read are used.
     std::unique_ptr<unsigned char[]> window_;
     std::int64_t windowFirst_ = 0;

@@ -21,13 +21,8 @@ LineReader::LineReader(const std::string& path) : file_(OpenFile(path, "rb")) {
     capacity_ = kChunk;
     fill();
     if (failed_) {
-        std::fclose(file_);
-        file_ = nullptr;
+        file_.reset();
     }
-}
-
-LineReader::~LineReader() {
-    if (file_) std::fclose(file_);
 }
 
 // Moves the unread rest to the front, grows the buffer when a single line fills it, and reads
@@ -41,10 +36,10 @@ bool LineReader::fill() {
         end_ = rest;
     }
     if (end_ == capacity_) grow();
-    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
+    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
     end_ += got;
     if (got == 0) {
-        if (std::ferror(file_)) failed_ = true;
+        if (std::ferror(file_.get())) failed_ = true;
         else atEof_ = true;
         return false;
     }

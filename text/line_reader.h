@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
+
+#include "files/file_handle.h"
 
 namespace ostrel {
 
@@ -22,7 +23,6 @@ public:
     // Opens the file and reads its first bytes, so that what cannot be read (a folder) is found
     // before anything is written from it.
     explicit LineReader(const std::string& path);
-    ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -43,7 +43,7 @@ private:
     void grow();
     bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
