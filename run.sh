@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
-install_missing_packages
+install_build_packages
 configure_and_build
 
 dialog="$OSTREL_BUILD/app/ostrelconv"

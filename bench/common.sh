@@ -1,19 +1,11 @@
 # shellcheck shell=bash
-# Shared by the scripts in bench/ (sourced, not run): building, GNU time, clocks and
+# Shared by the scripts in bench/ (sourced, not run): packages, building, clocks and
 # the small sums the figures need.
 
 BENCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BENCH_ROOT
 
-# /usr/bin/time -v gives the peak resident memory of a run; the shell's own `time` does not.
-ensure_gnu_time() {
-  [[ -x /usr/bin/time ]] && return 0
-  echo "Installing the Debian package time (for /usr/bin/time -v)"
-  local as_root=()
-  ((EUID == 0)) || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
-}
+source "$BENCH_ROOT/scripts/packages.sh"
 
 # configure_build FOLDER [CMAKE ARGUMENT...]: without the dialog unless an argument asks for it.
 configure_build() {

@@ -45,7 +45,8 @@ while (($# > 0)); do
   esac
 done
 
-ensure_gnu_time
+# /usr/bin/time -v gives the peak resident memory of a run; the shell's own `time` does not.
+install_missing_packages time
 
 targets=(ostrelconv-make-survey)
 [[ -n "$cli" ]] || targets+=(ostrelconv-cli)

@@ -34,7 +34,8 @@ while (($# > 0)); do
   esac
 done
 
-ensure_gnu_time
+# /usr/bin/time -v gives the peak resident memory of a run; the shell's own `time` does not.
+install_missing_packages time
 
 echo "Building ostrelconv-cli with AddressSanitizer into $SANITIZED_BUILD"
 configure_build "$SANITIZED_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -11,7 +11,6 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-${OSTREL_FUZZ_SECONDS:-20}}"
-targets=(depth_conversion position_conversion catalog_export integer_settings)
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja \
@@ -21,6 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
   -DOSTREL_BUILD_APP=OFF \
   -DOSTREL_FUZZ=ON >/dev/null
+mapfile -t targets <"$build/fuzz/targets.txt"
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -12,26 +12,10 @@ readonly OSTREL_PACKAGES=(
   help2man python3 bash-completion lintian desktop-file-utils appstream file
 )
 
-is_installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
-}
+source "$OSTREL_ROOT/scripts/packages.sh"
 
-install_missing_packages() {
-  local missing=()
-  local package
-  for package in "${OSTREL_PACKAGES[@]}"; do
-    is_installed "$package" || missing+=("$package")
-  done
-  if ((${#missing[@]} == 0)); then
-    return 0
-  fi
-  echo "Installing: ${missing[*]}"
-  local as_root=()
-  if ((EUID != 0)); then
-    as_root=(sudo)
-  fi
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+install_build_packages() {
+  install_missing_packages "${OSTREL_PACKAGES[@]}"
 }
 
 configure_and_build() {
