@@ -1,25 +1,19 @@
 #include "cli/inspect_command.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <png.h>
-
-#include "files/output_file.h"
+#include "cli/png_image.h"
 #include "files/paths.h"
 #include "files/run_files.h"
 #include "inspect/check.h"
 #include "inspect/echogram.h"
-#include "inspect/epoch_alignment.h"
-#include "inspect/raw_inspection.h"
+#include "inspect/report.h"
+#include "inspect/report_json.h"
+#include "inspect/report_text.h"
 #include "inspect/sounding_inspection.h"
-#include "inspect/time_text.h"
 #include "text/utf8.h"
 
 namespace ostrel::cli {
@@ -27,8 +21,8 @@ namespace ostrel::cli {
 namespace {
 
 using inspect::Check;
-
-enum class FileKind { Sounding, Raw };
+using inspect::FileKind;
+using inspect::KindOf;
 
 struct InspectArguments {
     enum class Kind { Report, Echogram, Help, UsageError };
@@ -37,7 +31,7 @@ struct InspectArguments {
     bool json = false;
     std::optional<std::string> echogramPath;
     std::optional<char> channel;
-    std::vector<std::string> files;
+    std::vector<inspect::FileToInspect> files;
     std::string usageError;
 };
 
@@ -46,17 +40,6 @@ InspectArguments UsageError(std::string message) {
     arguments.kind = InspectArguments::Kind::UsageError;
     arguments.usageError = std::move(message);
     return arguments;
-}
-
-std::optional<FileKind> KindOf(std::string_view path) {
-    const std::string extension = ExtensionOf(path);
-    if (EqualsIgnoringCase(extension, ".bin")) return FileKind::Sounding;
-    if (EqualsIgnoringCase(extension, ".raw")) return FileKind::Raw;
-    return std::nullopt;
-}
-
-std::string_view WithoutExtension(std::string_view path) {
-    return path.substr(0, path.size() - ExtensionOf(path).size());
 }
 
 // An option's value, from --name=VALUE or from the next argument.
@@ -70,11 +53,12 @@ std::optional<std::string_view> OptionValue(std::span<const std::string_view> ar
 
 InspectArguments ParseInspectArguments(std::span<const std::string_view> arguments) {
     InspectArguments parsed;
+    std::vector<std::string_view> paths;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
-            parsed.files.emplace_back(argument);
+            paths.push_back(argument);
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
@@ -100,462 +84,42 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
         }
     }
 
-    if (parsed.echogramPath || parsed.channel) {
+    const bool echogram = parsed.echogramPath || parsed.channel;
+    if (echogram) {
         if (!parsed.echogramPath) return UsageError("--channel is only for --echogram");
         if (parsed.json) return UsageError("--json and --echogram do not go together");
         if (!EqualsIgnoringCase(ExtensionOf(*parsed.echogramPath), ".png")) {
             return UsageError("--echogram writes a PNG image: its name must end in .png");
         }
-        if (parsed.files.size() != 1 || KindOf(parsed.files.front()) != FileKind::Sounding) {
+        if (paths.size() != 1 || KindOf(paths.front()) != FileKind::Sounding) {
             return UsageError("--echogram draws exactly one sounding file (.bin)");
         }
-        parsed.kind = InspectArguments::Kind::Echogram;
-        return parsed;
+    } else if (paths.empty()) {
+        return UsageError("no file to inspect");
     }
-    if (parsed.files.empty()) return UsageError("no file to inspect");
-    for (const std::string& file : parsed.files) {
-        if (!KindOf(file)) {
-            return UsageError("'" + file + "' is neither a sounding file (.bin) nor a raw survey file (.raw)");
+    for (const std::string_view path : paths) {
+        const std::optional<FileKind> kind = KindOf(path);
+        if (!kind) {
+            return UsageError("'" + std::string(path) +
+                              "' is neither a sounding file (.bin) nor a raw survey file (.raw)");
         }
+        parsed.files.push_back({std::string(path), *kind});
     }
+    if (echogram) parsed.kind = InspectArguments::Kind::Echogram;
     return parsed;
 }
 
-// ---- What was found --------------------------------------------------------------------------
-
-struct FileReport {
-    std::string path;
-    FileKind kind = FileKind::Sounding;
-    std::optional<inspect::SoundingInspectionResult> sounding;
-    std::optional<inspect::RawInspectionResult> raw;
-    std::vector<Check> checks;
-
-    const std::string& error() const { return sounding ? sounding->error : raw->error; }
-    bool readable() const { return error().empty(); }
-};
-
-struct ExportReport {
-    std::string soundingPath;
-    std::string rawPath;
-    inspect::EpochAlignmentResult result;
-    std::vector<Check> checks;
-};
-
-FileReport InspectFile(const std::string& path) {
-    FileReport report;
-    report.path = path;
-    report.kind = *KindOf(path);
-    if (report.kind == FileKind::Sounding) {
-        report.sounding = inspect::InspectSoundingFile(path);
-        if (report.sounding->ok()) report.checks = inspect::SoundingChecks(report.sounding->inspection);
-    } else {
-        report.raw = inspect::InspectRawSurveyFile(path);
-        if (report.raw->ok()) report.checks = inspect::RawChecks(report.raw->inspection);
-    }
-    return report;
-}
-
-// The sounding file and the raw survey file of one export: the same name with the two
-// extensions, or else the only one of each that was given.
-std::vector<std::pair<const FileReport*, const FileReport*>> ExportPairs(const std::vector<FileReport>& files) {
-    std::vector<const FileReport*> soundings, raws;
-    for (const FileReport& file : files) (file.kind == FileKind::Sounding ? soundings : raws).push_back(&file);
-    std::vector<std::pair<const FileReport*, const FileReport*>> pairs;
-    if (soundings.size() == 1 && raws.size() == 1) {
-        pairs.emplace_back(soundings.front(), raws.front());
-        return pairs;
-    }
-    for (const FileReport* sounding : soundings) {
-        for (const FileReport* raw : raws) {
-            if (WithoutExtension(sounding->path) == WithoutExtension(raw->path)) pairs.emplace_back(sounding, raw);
-        }
-    }
-    return pairs;
-}
-
-ExportReport InspectExport(const FileReport& sounding, const FileReport& raw) {
-    ExportReport report{sounding.path, raw.path, inspect::AlignEpochs(sounding.path, raw.path), {}};
-    if (report.result.ok()) report.checks = inspect::AlignmentChecks(report.result.alignment);
-    return report;
-}
-
-// ---- Text for people -------------------------------------------------------------------------
-
-constexpr std::size_t kListedValues = 8;
-
-std::string TimeOrNone(const std::optional<std::int64_t>& milliseconds) {
-    return milliseconds ? inspect::TimeOfDayText(*milliseconds) : "-";
-}
-
-// "15 cm (240 records), 20 cm (2 records)"
-std::string ValuesText(const std::map<std::int16_t, std::int64_t>& values, std::string_view unit) {
-    std::string text;
-    std::size_t listed = 0;
-    for (const auto& [value, records] : values) {
-        if (listed++ == kListedValues) {
-            const auto unlisted = static_cast<std::int64_t>(values.size() - kListedValues);
-            text += ", and " + inspect::CountText(unlisted, "other value", "other values");
-            break;
-        }
-        if (!text.empty()) text += ", ";
-        text += std::to_string(value) + " " + std::string(unit) + " (" +
-                inspect::CountText(records, "record", "records") + ")";
-    }
-    return text.empty() ? "-" : text;
-}
-
-std::string FixMarksText(const inspect::RawInspection& raw) {
-    std::string text = std::to_string(raw.fixMarks);
-    std::string separator = ": ";
-    for (const inspect::FixMark& mark : raw.firstFixMarks) {
-        text += separator + "code " + std::to_string(mark.code) + " at " + inspect::TimeOfDayText(mark.milliseconds) +
-                " (line " + std::to_string(mark.line) + ")";
-        separator = ", ";
-    }
-    if (raw.fixMarks > static_cast<std::int64_t>(raw.firstFixMarks.size())) text += ", ...";
-    return text;
-}
-
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-Rows SoundingRows(const inspect::SoundingInspection& s) {
-    return {
-        {"size", inspect::CountText(s.bytes(), "byte", "bytes")},
-        {"records", std::to_string(s.records)},
-        {"epochs", std::to_string(s.epochs())},
-        {"channel \"H\"", inspect::CountText(s.channelH, "record", "records")},
-        {"other channel", inspect::CountText(s.otherChannel, "record", "records")},
-        {"first time", TimeOrNone(s.firstTime)},
-        {"last time", TimeOrNone(s.lastTime)},
-        {"draft", ValuesText(s.drafts, "cm")},
-        {"scale width", ValuesText(s.scaleWidths, "m")},
-        {"end of scale", ValuesText(s.endsOfScale, "m")},
-    };
-}
-
-Rows RawRows(const inspect::RawInspection& r) {
-    return {
-        {"lines", std::to_string(r.lines)},
-        {"epochs", std::to_string(r.epochs)},
-        {"first time", TimeOrNone(r.firstTime)},
-        {"last time", TimeOrNone(r.lastTime)},
-        {"FIX marks", FixMarksText(r)},
-    };
-}
-
-Rows AlignmentRows(const inspect::EpochAlignment& a) {
-    return {
-        {"sounding epochs", std::to_string(a.soundingEpochs)},
-        {"raw epochs", std::to_string(a.rawEpochs)},
-        {"compared", inspect::CountText(a.compared, "epoch", "epochs")},
-    };
-}
-
-std::size_t WidestLabel(const Rows& rows, const std::vector<Check>& checks) {
-    std::size_t width = 0;
-    for (const auto& row : rows) width = std::max(width, row.first.size());
-    for (const Check& check : checks) width = std::max(width, check.name.size());
-    return width;
-}
-
-void PrintPadded(std::ostream& out, std::string_view text, std::size_t width) {
-    out << text << std::string(width - text.size() + 2, ' ');
-}
-
-// Facts first, then one line per check, labels and verdicts in aligned columns.
-void PrintSection(std::ostream& out, const std::string& title, const std::string& error, const Rows& rows,
-                  const std::vector<Check>& checks) {
-    // Titles and details carry file names and text read from the files, shown escaped.
-    out << TerminalText(title) << '\n';
-    if (!error.empty()) {
-        out << "  ERROR   " << TerminalText(error) << '\n';
-        return;
-    }
-    const std::size_t width = WidestLabel(rows, checks);
-    for (const auto& [label, value] : rows) {
-        out << "          ";
-        PrintPadded(out, label, width);
-        out << TerminalText(value) << '\n';
-    }
-    for (const Check& check : checks) {
-        out << (check.passed ? "  ok      " : "  FAILED  ");
-        PrintPadded(out, check.name, width);
-        out << TerminalText(check.detail) << '\n';
-    }
-}
-
-void PrintFile(std::ostream& out, const FileReport& file) {
-    if (file.kind == FileKind::Sounding) {
-        PrintSection(out, file.path + "  (sounding file)", file.error(),
-                     file.readable() ? SoundingRows(file.sounding->inspection) : Rows{}, file.checks);
-    } else {
-        PrintSection(out, file.path + "  (raw survey file)", file.error(),
-                     file.readable() ? RawRows(file.raw->inspection) : Rows{}, file.checks);
-    }
-}
-
-void PrintExport(std::ostream& out, const ExportReport& report) {
-    const Rows rows = report.result.ok() ? AlignmentRows(report.result.alignment) : Rows{};
-    PrintSection(out, report.soundingPath + " + " + report.rawPath + "  (one export)", report.result.error, rows,
-                 report.checks);
-}
-
-// ---- JSON for scripts ------------------------------------------------------------------------
-
-// Writes one JSON value as it is built; commas and quoting are its business.
-class JsonWriter {
-public:
-    explicit JsonWriter(std::ostream& out) : out_(out) {}
-
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
-    JsonWriter& key(std::string_view name) {
-        separate();
-        quoted(name);
-        out_ << ':';
-        afterKey_ = true;
-        return *this;
-    }
-    void string(std::string_view text) {
-        separate();
-        quoted(text);
-    }
-    void number(std::int64_t value) {
-        separate();
-        out_ << value;
-    }
-    void boolean(bool value) {
-        separate();
-        out_ << (value ? "true" : "false");
-    }
-    void null() {
-        separate();
-        out_ << "null";
-    }
-
-private:
-    void open(char bracket) {
-        separate();
-        out_ << bracket;
-        firstInScope_.push_back(true);
-    }
-    void close(char bracket) {
-        out_ << bracket;
-        firstInScope_.pop_back();
-    }
-    void separate() {
-        if (afterKey_) {
-            afterKey_ = false;
-            return;
-        }
-        if (firstInScope_.empty()) return;
-        if (!firstInScope_.back()) out_ << ',';
-        firstInScope_.back() = false;
-    }
-    // A JSON string holds only Unicode: a byte of a file name or of a file's text that is not
-    // UTF-8 is written as the four characters \xHH.
-    void quoted(std::string_view text) {
-        out_ << '"';
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t length = Utf8SequenceLength(text, at);
-            const char c = text[at];
-            char escaped[8];
-            if (length == 0) {
-                std::snprintf(escaped, sizeof escaped, "\\\\x%02X", static_cast<unsigned char>(c));
-                out_ << escaped;
-            } else if (c == '"' || c == '\\') {
-                out_ << '\\' << c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out_ << escaped;
-            } else {
-                out_ << text.substr(at, length);
-            }
-            at += length == 0 ? 1 : length;
-        }
-        out_ << '"';
-    }
-
-    std::ostream& out_;
-    std::vector<bool> firstInScope_;
-    bool afterKey_ = false;
-};
-
-void WriteTime(JsonWriter& json, std::string_view name, const std::optional<std::int64_t>& milliseconds) {
-    json.key(name);
-    if (milliseconds) json.string(inspect::TimeOfDayText(*milliseconds));
-    else json.null();
-    json.key(std::string(name) + "_ms");
-    if (milliseconds) json.number(*milliseconds);
-    else json.null();
-}
-
-void WriteValues(JsonWriter& json, std::string_view name, const std::map<std::int16_t, std::int64_t>& values) {
-    json.key(name).beginArray();
-    for (const auto& [value, records] : values) {
-        json.beginObject();
-        json.key("value").number(value);
-        json.key("records").number(records);
-        json.endObject();
-    }
-    json.endArray();
-}
-
-void WriteChecks(JsonWriter& json, const std::vector<Check>& checks, bool readable) {
-    json.key("checks").beginArray();
-    for (const Check& check : checks) {
-        json.beginObject();
-        json.key("name").string(check.name);
-        json.key("passed").boolean(check.passed);
-        json.key("detail").string(check.detail);
-        json.endObject();
-    }
-    json.endArray();
-    json.key("passed").boolean(readable && inspect::AllPassed(checks));
-}
-
-void WriteSounding(JsonWriter& json, const inspect::SoundingInspection& s) {
-    json.key("bytes").number(s.bytes());
-    json.key("records").number(s.records);
-    json.key("trailing_bytes").number(s.trailingBytes);
-    json.key("epochs").number(s.epochs());
-    json.key("channel_h_records").number(s.channelH);
-    json.key("other_channel_records").number(s.otherChannel);
-    WriteTime(json, "first_time", s.firstTime);
-    WriteTime(json, "last_time", s.lastTime);
-    WriteValues(json, "drafts_cm", s.drafts);
-    WriteValues(json, "scale_widths_m", s.scaleWidths);
-    WriteValues(json, "ends_of_scale_m", s.endsOfScale);
-}
-
-void WriteRaw(JsonWriter& json, const inspect::RawInspection& r) {
-    json.key("lines").number(r.lines);
-    json.key("epochs").number(r.epochs);
-    WriteTime(json, "first_time", r.firstTime);
-    WriteTime(json, "last_time", r.lastTime);
-    json.key("fix_marks").number(r.fixMarks);
-    json.key("first_fix_marks").beginArray();
-    for (const inspect::FixMark& mark : r.firstFixMarks) {
-        json.beginObject();
-        json.key("code").number(mark.code);
-        json.key("time").string(inspect::TimeOfDayText(mark.milliseconds));
-        json.key("line").number(mark.line);
-        json.endObject();
-    }
-    json.endArray();
-}
-
-void WriteFile(JsonWriter& json, const FileReport& file) {
-    json.beginObject();
-    json.key("path").string(file.path);
-    json.key("type").string(file.kind == FileKind::Sounding ? "sounding" : "raw");
-    json.key("readable").boolean(file.readable());
-    if (!file.readable()) json.key("error").string(file.error());
-    else if (file.sounding) WriteSounding(json, file.sounding->inspection);
-    else WriteRaw(json, file.raw->inspection);
-    WriteChecks(json, file.checks, file.readable());
-    json.endObject();
-}
-
-void WriteExport(JsonWriter& json, const ExportReport& report) {
-    json.beginObject();
-    json.key("sounding").string(report.soundingPath);
-    json.key("raw").string(report.rawPath);
-    json.key("readable").boolean(report.result.ok());
-    if (!report.result.ok()) {
-        json.key("error").string(report.result.error);
-    } else {
-        const inspect::EpochAlignment& a = report.result.alignment;
-        json.key("sounding_epochs").number(a.soundingEpochs);
-        json.key("raw_epochs").number(a.rawEpochs);
-        json.key("pos_cnt").number(a.rawEpochs - 1);
-        json.key("snd_cnt").number(a.soundingEpochs);
-        json.key("compared_epochs").number(a.compared);
-    }
-    WriteChecks(json, report.checks, report.result.ok());
-    json.endObject();
-}
-
-// ---- Running ---------------------------------------------------------------------------------
-
-int ExitCode(const std::vector<FileReport>& files, const std::vector<ExportReport>& exports) {
-    bool readable = true;
-    bool passed = true;
-    for (const FileReport& file : files) {
-        readable = readable && file.readable();
-        passed = passed && inspect::AllPassed(file.checks);
-    }
-    for (const ExportReport& report : exports) {
-        readable = readable && report.result.ok();
-        passed = passed && inspect::AllPassed(report.checks);
-    }
-    if (!readable) return inspect_exit_code::kCannotRead;
-    return passed ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
+int ExitCode(inspect::Verdict verdict) {
+    return verdict == inspect::Verdict::Passed        ? inspect_exit_code::kPassed
+           : verdict == inspect::Verdict::CheckFailed ? inspect_exit_code::kCheckFailed
+                                                      : inspect_exit_code::kCannotRead;
 }
 
 int Report(const InspectArguments& arguments, std::ostream& out) {
-    std::vector<FileReport> files;
-    for (const std::string& path : arguments.files) files.push_back(InspectFile(path));
-    std::vector<ExportReport> exports;
-    for (const auto& [sounding, raw] : ExportPairs(files)) {
-        if (sounding->readable() && raw->readable()) exports.push_back(InspectExport(*sounding, *raw));
-    }
-    const int exitCode = ExitCode(files, exports);
-
-    if (arguments.json) {
-        JsonWriter json(out);
-        json.beginObject();
-        json.key("files").beginArray();
-        for (const FileReport& file : files) WriteFile(json, file);
-        json.endArray();
-        json.key("exports").beginArray();
-        for (const ExportReport& report : exports) WriteExport(json, report);
-        json.endArray();
-        json.key("passed").boolean(exitCode == inspect_exit_code::kPassed);
-        json.endObject();
-        out << '\n';
-        return exitCode;
-    }
-    for (const FileReport& file : files) {
-        PrintFile(out, file);
-        out << '\n';
-    }
-    for (const ExportReport& report : exports) {
-        PrintExport(out, report);
-        out << '\n';
-    }
-    out << (exitCode == inspect_exit_code::kPassed       ? "all checks passed"
-            : exitCode == inspect_exit_code::kCheckFailed ? "some checks FAILED"
-                                                          : "some files could not be read")
-        << '\n';
-    return exitCode;
-}
-
-// Writes an 8-bit grey PNG beside its final name and puts it in place when it is whole; an empty
-// text when it was written, else what went wrong.
-std::string WritePng(const std::string& path, const inspect::GreyImage& image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_GRAY;
-    png_alloc_size_t size = 0;
-    std::vector<unsigned char> bytes;
-    bool encoded = png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), image.width, nullptr);
-    if (encoded) {
-        bytes.resize(size);
-        encoded = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), image.width, nullptr);
-    }
-    const std::string message = png.message;
-    png_image_free(&png);
-    if (!encoded) return "cannot be encoded: " + message;
-    OutputFile file;
-    if (!file.create(path)) return "cannot be created";
-    file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), size));
-    if (!file.commit()) return "cannot be written";
-    return {};
+    const inspect::InspectionReport report = inspect::InspectFiles(arguments.files);
+    if (arguments.json) inspect::WriteReportJson(out, report);
+    else inspect::WriteReportText(out, report);
+    return ExitCode(report.verdict);
 }
 
 // The sounding file's own checks, each failed one on err; true when all passed.
@@ -577,7 +141,7 @@ bool SoundingFilePasses(const std::string& path, std::ostream& err) {
 
 // Draws what can be read of the sounding file, and fails when the file fails its checks.
 int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostream& err) {
-    const std::string& soundingPath = arguments.files.front();
+    const std::string& soundingPath = arguments.files.front().path;
     const std::string& imagePath = *arguments.echogramPath;
     RunFiles files;
     files.addInput(soundingPath);

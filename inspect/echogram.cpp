@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "inspect/sounding_reader.h"
 #include "inspect/time_text.h"
+#include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel::inspect {
@@ -39,7 +39,7 @@ struct SampleColumns {
     std::int16_t& at(int column, int row) { return strongest[static_cast<std::size_t>(column) * kRows + row]; }
 };
 
-bool IsChosenChannel(const RecordFields& fields, char channel) { return fields.channelH == (channel == 'H'); }
+bool IsChosenChannel(const sounding::RecordFields& fields, char channel) { return fields.channelH == (channel == 'H'); }
 
 struct ChannelCount {
     std::int64_t records = 0;
@@ -48,10 +48,10 @@ struct ChannelCount {
 
 ChannelCount CountChannelRecords(const std::string& path, char channel) {
     ChannelCount count;
-    SoundingRecordReader reader(path);
+    sounding::RecordReader reader(path);
     const unsigned char* record = nullptr;
     while (reader.next(record)) {
-        if (IsChosenChannel(ReadRecordFields(record), channel)) ++count.records;
+        if (IsChosenChannel(sounding::ReadRecordFields(record), channel)) ++count.records;
     }
     count.failed = !reader.isOpen() || reader.failed();
     return count;
@@ -63,12 +63,12 @@ bool ReadColumns(const std::string& path, char channel, std::int64_t records, Sa
     columns.strongest.assign(static_cast<std::size_t>(columns.columns) * kRows,
                              std::numeric_limits<std::int16_t>::min());
     columns.times.assign(static_cast<std::size_t>(columns.columns), 0);
-    SoundingRecordReader reader(path);
+    sounding::RecordReader reader(path);
     const unsigned char* record = nullptr;
     std::int64_t index = 0;
     int filled = 0;
     while (index < records && reader.next(record)) {
-        const RecordFields fields = ReadRecordFields(record);
+        const sounding::RecordFields fields = sounding::ReadRecordFields(record);
         if (!IsChosenChannel(fields, channel)) continue;
         const int column = static_cast<int>(index * columns.columns / records);
         ++index;
@@ -78,7 +78,7 @@ bool ReadColumns(const std::string& path, char channel, std::int64_t records, Sa
         }
         for (int row = 0; row < kRows; ++row) {
             std::int16_t& strongest = columns.at(column, row);
-            strongest = std::max(strongest, RecordSample(record, static_cast<std::size_t>(row)));
+            strongest = std::max(strongest, sounding::RecordSample(record, static_cast<std::size_t>(row)));
         }
     }
     return reader.isOpen() && !reader.failed() && index == records;

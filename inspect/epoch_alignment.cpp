@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "inspect/raw_lines.h"
-#include "inspect/sounding_reader.h"
 #include "inspect/time_text.h"
+#include "raw/raw_survey_lines.h"
+#include "sounding/sounding_reader.h"
 #include "text/line_reader.h"
 
 namespace ostrel::inspect {
@@ -17,7 +17,7 @@ constexpr std::int64_t kTimeTolerance = 1;    // milliseconds
 class RawEpochTimes {
 public:
     explicit RawEpochTimes(const std::string& path) : reader_(path) {
-        if (reader_.isOpen()) reader_.skip(static_cast<int>(RawHeaderLines().size()));
+        if (reader_.isOpen()) reader_.skip(static_cast<int>(raw::HeaderLines().size()));
     }
 
     bool isOpen() const { return reader_.isOpen(); }
@@ -27,8 +27,8 @@ public:
     std::optional<std::int64_t> next() {
         std::string_view line;
         while (reader_.next(line)) {
-            const RawLine raw = ReadRawLine(line);
-            if (raw.kind == RawLine::Kind::Pos) return raw.milliseconds;
+            const raw::RecordLine record = raw::ReadRecordLine(line);
+            if (record.kind == raw::RecordLine::Kind::Pos) return record.milliseconds;
         }
         return std::nullopt;
     }
@@ -38,10 +38,10 @@ private:
 };
 
 // The time of the first record of the next whole epoch of a sounding file.
-std::optional<std::int64_t> NextSoundingEpoch(SoundingRecordReader& reader) {
+std::optional<std::int64_t> NextSoundingEpoch(sounding::RecordReader& reader) {
     const unsigned char* record = nullptr;
     if (!reader.next(record)) return std::nullopt;
-    const std::int64_t time = ReadRecordFields(record).timeOfDay;
+    const std::int64_t time = sounding::ReadRecordFields(record).timeOfDay;
     if (!reader.next(record)) return std::nullopt;
     return time;
 }
@@ -52,7 +52,7 @@ std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b
 
 EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::string& rawPath) {
     EpochAlignmentResult result;
-    SoundingRecordReader sounding(soundingPath);
+    sounding::RecordReader sounding(soundingPath);
     RawEpochTimes raw(rawPath);
     if (!sounding.isOpen()) result.error = "sounding file: cannot be opened";
     else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened";

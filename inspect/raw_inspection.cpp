@@ -1,11 +1,13 @@
 #include "inspect/raw_inspection.h"
 
-#include "inspect/raw_lines.h"
+#include "raw/raw_survey_lines.h"
 #include "text/line_reader.h"
 
 namespace ostrel::inspect {
 
 namespace {
+
+using raw::RecordLine;
 
 constexpr std::size_t kShownTextLength = 60;
 
@@ -22,41 +24,41 @@ public:
 
     void take(std::string_view text) {
         const std::int64_t number = ++inspection_.lines;
-        const RawLine line = ReadRawLine(text);
+        const RecordLine line = raw::ReadRecordLine(text);
         switch (line.kind) {
-            case RawLine::Kind::Unreadable: inspection_.unreadableLines.add(number); break;
-            case RawLine::Kind::Fix: takeFix(line, number); break;
-            case RawLine::Kind::Pos: takeEpochStart(line, number); break;
-            case RawLine::Kind::Ec2:
-            case RawLine::Kind::Dft: takeEpochRest(line, number); break;
+            case RecordLine::Kind::Unreadable: inspection_.unreadableLines.add(number); break;
+            case RecordLine::Kind::Fix: takeFix(line, number); break;
+            case RecordLine::Kind::Pos: takeEpochStart(line, number); break;
+            case RecordLine::Kind::Ec2:
+            case RecordLine::Kind::Dft: takeEpochRest(line, number); break;
         }
         inspection_.endsWithClosingMark =
-            line.kind == RawLine::Kind::Fix && line.fixCode == 1 &&
+            line.kind == RecordLine::Kind::Fix && line.fixCode == 1 &&
             (!inspection_.lastTime || line.milliseconds == *inspection_.lastTime);
         previous_ = line;
     }
 
     void finish() {
-        if (expected_ != RawLine::Kind::Pos) inspection_.outOfSequence.add(inspection_.lines + 1);
+        if (expected_ != RecordLine::Kind::Pos) inspection_.outOfSequence.add(inspection_.lines + 1);
     }
 
 private:
-    void takeFix(const RawLine& line, std::int64_t number) {
+    void takeFix(const RecordLine& line, std::int64_t number) {
         RawInspection& r = inspection_;
         if (r.firstFixMarks.size() < RawInspection::kListedFixMarks) {
             r.firstFixMarks.push_back({line.fixCode, line.milliseconds, number});
         }
         ++r.fixMarks;
         ++(line.fixCode == 0 ? r.openingMarks : r.closingMarks);
-        if (expected_ != RawLine::Kind::Pos) inspection_.outOfSequence.add(number);
-        expected_ = RawLine::Kind::Pos;
+        if (expected_ != RecordLine::Kind::Pos) inspection_.outOfSequence.add(number);
+        expected_ = RecordLine::Kind::Pos;
     }
 
-    void takeEpochStart(const RawLine& line, std::int64_t number) {
+    void takeEpochStart(const RecordLine& line, std::int64_t number) {
         RawInspection& r = inspection_;
-        if (expected_ != RawLine::Kind::Pos) r.outOfSequence.add(number);
+        if (expected_ != RecordLine::Kind::Pos) r.outOfSequence.add(number);
         if (r.epochs == 1) {
-            r.openingMarkBeforeSecondEpoch = previous_.kind == RawLine::Kind::Fix && previous_.fixCode == 0 &&
+            r.openingMarkBeforeSecondEpoch = previous_.kind == RecordLine::Kind::Fix && previous_.fixCode == 0 &&
                                              previous_.milliseconds == line.milliseconds;
         }
         r.timesOutsideTheDay.add(r.epochs, line.milliseconds);
@@ -65,17 +67,17 @@ private:
         r.lastTime = line.milliseconds;
         ++r.epochs;
         epochTime_ = line.milliseconds;
-        expected_ = RawLine::Kind::Ec2;
+        expected_ = RecordLine::Kind::Ec2;
     }
 
-    void takeEpochRest(const RawLine& line, std::int64_t number) {
+    void takeEpochRest(const RecordLine& line, std::int64_t number) {
         if (line.kind != expected_ || line.milliseconds != epochTime_) inspection_.outOfSequence.add(number);
-        expected_ = line.kind == RawLine::Kind::Ec2 ? RawLine::Kind::Dft : RawLine::Kind::Pos;
+        expected_ = line.kind == RecordLine::Kind::Ec2 ? RecordLine::Kind::Dft : RecordLine::Kind::Pos;
     }
 
     RawInspection& inspection_;
-    RawLine previous_;
-    RawLine::Kind expected_ = RawLine::Kind::Pos;
+    RecordLine previous_;
+    RecordLine::Kind expected_ = RecordLine::Kind::Pos;
     std::int64_t epochTime_ = 0;
 };
 
@@ -150,7 +152,7 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
         return result;
     }
     RawInspection& inspection = result.inspection;
-    const std::vector<std::string_view> header = RawHeaderLines();
+    const std::vector<std::string_view> header = raw::HeaderLines();
     std::string_view line;
     for (std::size_t i = 0; i < header.size(); ++i) {
         const bool read = reader.next(line);

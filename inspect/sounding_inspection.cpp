@@ -1,13 +1,13 @@
 #include "inspect/sounding_inspection.h"
 
-#include "inspect/sounding_reader.h"
+#include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel::inspect {
 
 namespace {
 
-void TakeRecord(SoundingInspection& inspection, const RecordFields& fields) {
+void TakeRecord(SoundingInspection& inspection, const sounding::RecordFields& fields) {
     const std::int64_t index = inspection.records++;
     if (fields.channelH) ++inspection.channelH;
     else ++inspection.otherChannel;
@@ -74,7 +74,7 @@ std::int64_t SoundingInspection::bytes() const {
 
 SoundingInspectionResult InspectSoundingFile(const std::string& path) {
     SoundingInspectionResult result;
-    SoundingRecordReader reader(path);
+    sounding::RecordReader reader(path);
     if (!reader.isOpen()) {
         result.error = "cannot be opened";
         return result;
@@ -83,7 +83,7 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
     std::optional<bool> pairStartsWithH;
     const unsigned char* record = nullptr;
     while (reader.next(record)) {
-        const RecordFields fields = ReadRecordFields(record);
+        const sounding::RecordFields fields = sounding::ReadRecordFields(record);
         if (inspection.records % 2 == 0) {
             pairStartsWithH = fields.channelH;
         } else if (*pairStartsWithH == fields.channelH) {

@@ -13,9 +13,9 @@
 #include "export/export_command.h"
 #include "inspect/epoch_alignment.h"
 #include "inspect/raw_inspection.h"
-#include "inspect/raw_lines.h"
 #include "inspect/sounding_inspection.h"
 #include "inspect/time_text.h"
+#include "raw/raw_survey_lines.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
 #include "support/temp_folder.h"
@@ -485,9 +485,9 @@ TEST_F(DamagedRawFile, UnreadableFileIsAnError)
 // ---------------------------------------------------------------------------------------------
 // Single lines and times
 
-TEST(ReadRawLine, RecordsAsThePositionConversionWritesThem)
+TEST(ReadRecordLine, RecordsAsThePositionConversionWritesThem)
 {
-    using Kind = RawLine::Kind;
+    using Kind = raw::RecordLine::Kind;
     struct Case {
         const char* line;
         Kind kind;
@@ -520,7 +520,7 @@ TEST(ReadRawLine, RecordsAsThePositionConversionWritesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const RawLine line = ReadRawLine(c.line);
+        const raw::RecordLine line = raw::ReadRecordLine(c.line);
         EXPECT_EQ(line.kind, c.kind);
         if (c.kind != Kind::Unreadable) {
             EXPECT_EQ(line.milliseconds, c.milliseconds);

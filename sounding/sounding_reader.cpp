@@ -1,4 +1,4 @@
-#include "inspect/sounding_reader.h"
+#include "sounding/sounding_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "files/open_file.h"
 #include "sounding/sounding_record.h"
 
-namespace ostrel::inspect {
+namespace ostrel::sounding {
 
 namespace {
 
@@ -18,16 +18,16 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 }  // namespace
 
-SoundingRecordReader::SoundingRecordReader(const std::string& path) : file_(OpenFile(path, "rb")) {
-    if (file_) buffer_.resize(kRecordsPerRead * sounding::kRecordSize);
+RecordReader::RecordReader(const std::string& path) : file_(OpenFile(path, "rb")) {
+    if (file_) buffer_.resize(kRecordsPerRead * kRecordSize);
 }
 
-SoundingRecordReader::~SoundingRecordReader() {
+RecordReader::~RecordReader() {
     if (file_) std::fclose(file_);
 }
 
 // Moves the unread rest to the front and reads more behind it. False when nothing more came.
-bool SoundingRecordReader::fill() {
+bool RecordReader::fill() {
     if (failed_ || std::feof(file_)) return false;
     const std::size_t rest = end_ - begin_;
     std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
@@ -39,18 +39,17 @@ bool SoundingRecordReader::fill() {
     return got > 0 && !failed_;
 }
 
-bool SoundingRecordReader::next(const unsigned char*& record) {
+bool RecordReader::next(const unsigned char*& record) {
     if (!file_) return false;
-    while (end_ - begin_ < sounding::kRecordSize) {
+    while (end_ - begin_ < kRecordSize) {
         if (!fill()) return false;
     }
     record = buffer_.data() + begin_;
-    begin_ += sounding::kRecordSize;
+    begin_ += kRecordSize;
     return true;
 }
 
 RecordFields ReadRecordFields(const unsigned char* record) {
-    using namespace sounding;
     RecordFields fields;
     fields.channelFlag = record[kChannelFlagOffset];
     fields.channelH = fields.channelFlag == 0;
@@ -66,7 +65,7 @@ RecordFields ReadRecordFields(const unsigned char* record) {
 }
 
 std::int16_t RecordSample(const unsigned char* record, std::size_t index) {
-    return sounding::LoadInt16(record + sounding::kSamplesOffset + 2 * index);
+    return LoadInt16(record + kSamplesOffset + 2 * index);
 }
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel::sounding

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-namespace ostrel::inspect {
+namespace ostrel::sounding {
 
 // Reads a sounding file record by record through a fixed buffer, so a file of any size takes the
 // same memory. Bytes after the last whole record are counted, not returned.
-class SoundingRecordReader {
+class RecordReader {
 public:
-    explicit SoundingRecordReader(const std::string& path);
-    ~SoundingRecordReader();
-    SoundingRecordReader(const SoundingRecordReader&) = delete;
-    SoundingRecordReader& operator=(const SoundingRecordReader&) = delete;
+    explicit RecordReader(const std::string& path);
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
     // The next whole record, valid until the next call; false at the end of the file or on a
@@ -50,4 +50,4 @@ struct RecordFields {
 RecordFields ReadRecordFields(const unsigned char* record);
 std::int16_t RecordSample(const unsigned char* record, std::size_t index);
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel::sounding

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::inspect {
+namespace ostrel::raw {
 
 // One line after the header block of a raw survey file, as the position conversion writes it:
 //   FIX 099 <t> <code> 0.000 0.000     code 0 before the second epoch, 1 after the last
@@ -12,7 +12,7 @@ namespace ostrel::inspect {
 //   EC2 0 <t> <depth> <depth>          the same text twice
 //   DFT 0 <t> <difference>
 // where t is seconds since midnight and the difference metres, both with exactly 3 decimals.
-struct RawLine {
+struct RecordLine {
     enum class Kind { Fix, Pos, Ec2, Dft, Unreadable };
 
     Kind kind = Kind::Unreadable;
@@ -20,9 +20,9 @@ struct RawLine {
     int fixCode = 0;
 };
 
-RawLine ReadRawLine(std::string_view line);
+RecordLine ReadRecordLine(std::string_view line);
 
 // The 13 header lines, without line ends.
-std::vector<std::string_view> RawHeaderLines();
+std::vector<std::string_view> HeaderLines();
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel::raw

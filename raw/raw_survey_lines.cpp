@@ -1,18 +1,12 @@
-#include "inspect/raw_lines.h"
+#include "raw/raw_survey_lines.h"
 
 #include <optional>
 
 #include "raw/raw_survey_format.h"
 
-namespace ostrel::inspect {
+namespace ostrel::raw {
 
 namespace {
-
-using raw::kDftStart;
-using raw::kEc2Start;
-using raw::kFixEnd;
-using raw::kFixStart;
-using raw::kPosStart;
 
 // More digits than this before the point cannot be a time of day in milliseconds.
 constexpr std::size_t kMaxWholeDigits = 12;
@@ -87,38 +81,38 @@ std::optional<int> FixCodeOf(std::string_view rest) {
     return std::nullopt;
 }
 
-RawLine Line(RawLine::Kind kind, std::int64_t milliseconds, int fixCode = 0) {
+RecordLine Line(RecordLine::Kind kind, std::int64_t milliseconds, int fixCode = 0) {
     return {kind, milliseconds, fixCode};
 }
 
 }  // namespace
 
-RawLine ReadRawLine(std::string_view line) {
+RecordLine ReadRecordLine(std::string_view line) {
     std::string_view rest;
     if (const auto time = TimeAfter(line, kPosStart, rest); time && IsPositionRest(rest)) {
-        return Line(RawLine::Kind::Pos, time->value);
+        return Line(RecordLine::Kind::Pos, time->value);
     }
     if (const auto time = TimeAfter(line, kEc2Start, rest); time && IsEchoRest(rest)) {
-        return Line(RawLine::Kind::Ec2, time->value);
+        return Line(RecordLine::Kind::Ec2, time->value);
     }
     if (const auto time = TimeAfter(line, kDftStart, rest); time && IsDifferenceRest(rest)) {
-        return Line(RawLine::Kind::Dft, time->value);
+        return Line(RecordLine::Kind::Dft, time->value);
     }
     if (const auto time = TimeAfter(line, kFixStart, rest)) {
-        if (const auto code = FixCodeOf(rest)) return Line(RawLine::Kind::Fix, time->value, *code);
+        if (const auto code = FixCodeOf(rest)) return Line(RecordLine::Kind::Fix, time->value, *code);
     }
     return {};
 }
 
-std::vector<std::string_view> RawHeaderLines() {
+std::vector<std::string_view> HeaderLines() {
     std::vector<std::string_view> lines;
-    std::string_view block = raw::HeaderBlock();
+    std::string_view block = HeaderBlock();
     while (!block.empty()) {
-        const std::size_t end = block.find(raw::kLineEnd);
+        const std::size_t end = block.find(kLineEnd);
         lines.push_back(block.substr(0, end));
-        block.remove_prefix(end == std::string_view::npos ? block.size() : end + raw::kLineEnd.size());
+        block.remove_prefix(end == std::string_view::npos ? block.size() : end + kLineEnd.size());
     }
     return lines;
 }
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel::raw

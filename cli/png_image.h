@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "inspect/grey_image.h"
+
+namespace ostrel::cli {
+
+// Writes the image as an 8-bit grey PNG beside its final name and puts it in place when it is
+// whole; an empty text when it was written, else what went wrong.
+std::string WritePng(const std::string& path, const inspect::GreyImage& image);
+
+}  // namespace ostrel::cli
