@@ -22,20 +22,16 @@ RecordReader::RecordReader(const std::string& path) : file_(OpenFile(path, "rb")
     if (file_) buffer_.resize(kRecordsPerRead * kRecordSize);
 }
 
-RecordReader::~RecordReader() {
-    if (file_) std::fclose(file_);
-}
-
 // Moves the unread rest to the front and reads more behind it. False when nothing more came.
 bool RecordReader::fill() {
-    if (failed_ || std::feof(file_)) return false;
+    if (failed_ || std::feof(file_.get())) return false;
     const std::size_t rest = end_ - begin_;
     std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
     begin_ = 0;
     end_ = rest;
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
     end_ += got;
-    if (std::ferror(file_)) failed_ = true;
+    if (std::ferror(file_.get())) failed_ = true;
     return got > 0 && !failed_;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "files/file_handle.h"
 
 namespace ostrel::sounding {
 
@@ -12,9 +13,6 @@ namespace ostrel::sounding {
 class RecordReader {
 public:
     explicit RecordReader(const std::string& path);
-    ~RecordReader();
-    RecordReader(const RecordReader&) = delete;
-    RecordReader& operator=(const RecordReader&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
     // The next whole record, valid until the next call; false at the end of the file or on a
@@ -28,7 +26,7 @@ public:
 private:
     bool fill();
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     std::vector<unsigned char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
