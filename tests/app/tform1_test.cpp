@@ -27,6 +27,7 @@
 #include "app/message_box.h"
 #include "app/tform1.h"
 #include "cli/command_line.h"
+#include "support/survey_files.h"
 
 using ostrel::app::FileDialog;
 using ostrel::app::MessageBox;
@@ -34,26 +35,12 @@ using ostrel::app::TForm1;
 
 namespace {
 
-// A depth file: three header lines, then two data lines (channels H and L) per epoch.
-QByteArray DepthFile(int dataLines) {
-    QByteArray text = "Depth export\nRun 7\nId,Time,Depth,Channel,Samples\n";
-    for (int i = 0; i < dataLines; ++i) {
-        const int epoch = i / 2;
-        text += "D,10:30:" + QByteArray::number(epoch) + ".25,12.5," + (i % 2 ? "L" : "H") + "," +
-                QByteArray(250, static_cast<char>('0' + i % 10)) + "\n";
-    }
-    return text;
+QByteArray DepthFileOfLines(int dataLines) {
+    return QByteArray::fromStdString(ostrel::testing::DepthFileOfLines(dataLines));
 }
 
-// A position file: a header line, then one line per epoch with its scale in field 42.
-QByteArray PositionFile(int dataLines) {
-    QByteArray text = "Y,X,Depth1,Depth2,Flag,Time\n";
-    for (int epoch = 0; epoch < dataLines; ++epoch) {
-        text += "5432109.87,512345.67,12.34,12.49,0,10:30:" + QByteArray::number(epoch) + ".25";
-        for (int field = 7; field <= 41; ++field) text += ",0";
-        text += "," + QByteArray::number(20 + epoch) + "\n";
-    }
-    return text;
+QByteArray PositionFileOfLines(int dataLines) {
+    return QByteArray::fromStdString(ostrel::testing::PositionFileOfLines(dataLines));
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -275,8 +262,8 @@ void TForm1Test::cbClickEnablesTheTypedScalesOnlyWhenUnchecked() {
 
 void TForm1Test::exportWritesBothOutputsBesideThePositionFile() {
     QVERIFY(makeFolder("run") && makeFolder("depth"));
-    QVERIFY(WriteFile(path("run/pos.CSV"), PositionFile(3)));
-    QVERIFY(WriteFile(path("depth/dep.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("run/pos.CSV"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("depth/dep.csv"), DepthFileOfLines(4)));
     typeInto("posdata", path("run/pos.CSV"));
     typeInto("dptdata", path("depth/dep.csv"));
     typeInto("outdata", "line7");
@@ -306,8 +293,8 @@ void TForm1Test::exportMatchesTheCommandLine() {
     QFETCH(bool, scalesFromFile);
     QVERIFY(makeFolder("dialog") && makeFolder("cli"));
     for (const QString run : {"dialog", "cli"}) {
-        QVERIFY(WriteFile(path(run + "/pos.csv"), PositionFile(6)));
-        QVERIFY(WriteFile(path(run + "/dep.csv"), DepthFile(10)));
+        QVERIFY(WriteFile(path(run + "/pos.csv"), PositionFileOfLines(6)));
+        QVERIFY(WriteFile(path(run + "/dep.csv"), DepthFileOfLines(10)));
     }
     typeInto("posdata", path("dialog/pos.csv"));
     typeInto("dptdata", path("dialog/dep.csv"));
@@ -348,8 +335,8 @@ void TForm1Test::inputsThatAreNotAPairOfCsvFilesAreAFormatError_data() {
 void TForm1Test::inputsThatAreNotAPairOfCsvFilesAreAFormatError() {
     QFETCH(QString, position);
     QFETCH(QString, depth);
-    QVERIFY(WriteFile(path(position), PositionFile(3)));
-    QVERIFY(WriteFile(path(depth), DepthFile(4)));
+    QVERIFY(WriteFile(path(position), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path(depth), DepthFileOfLines(4)));
     typeInto("posdata", path(position));
     typeInto("dptdata", path(depth));
     typeInto("outdata", "line7");
@@ -375,8 +362,8 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QFETCH(QString, setting);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    QVERIFY(WriteFile(path("pos.csv"), PositionFile(3)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
     typeInto("posdata", path("pos.csv"));
     typeInto("dptdata", path("dep.csv"));
     typeInto("outdata", "line7");
@@ -397,8 +384,8 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
 }
 
 void TForm1Test::countMismatchShowsItsBox() {
-    QVERIFY(WriteFile(path("pos.csv"), PositionFile(2)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(2)));
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
     typeInto("posdata", path("pos.csv"));
     typeInto("dptdata", path("dep.csv"));
     typeInto("outdata", "line7");
@@ -419,10 +406,10 @@ void TForm1Test::countMismatchShowsItsBox() {
 // Two catalogs: every listed pair into numbered outputs beside the position catalog, one box for
 // the pair whose counts differ, and the export list of the raw survey files written.
 void TForm1Test::catalogExportConvertsEveryPairAndListsThem() {
-    QVERIFY(WriteFile(path("p1.csv"), PositionFile(3)));
-    QVERIFY(WriteFile(path("d1.csv"), DepthFile(4)));
-    QVERIFY(WriteFile(path("p2.csv"), PositionFile(2)));
-    QVERIFY(WriteFile(path("d2.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("p1.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("d1.csv"), DepthFileOfLines(4)));
+    QVERIFY(WriteFile(path("p2.csv"), PositionFileOfLines(2)));
+    QVERIFY(WriteFile(path("d2.csv"), DepthFileOfLines(4)));
     QVERIFY(WriteFile(path("pos.log"), "p1.csv\r\np2.csv\r\n"));
     QVERIFY(WriteFile(path("dpt.log"), "d1.csv\r\nd2.csv"));
     typeInto("posdata", path("pos.log"));
@@ -442,8 +429,8 @@ void TForm1Test::catalogExportConvertsEveryPairAndListsThem() {
 // Keys and clicks that arrive while an export runs are dropped, not delivered to a control when
 // it ends; the Export button has the focus again afterwards.
 void TForm1Test::keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus() {
-    QVERIFY(WriteFile(path("pos.csv"), PositionFile(3)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
     typeInto("posdata", path("pos.csv"));
     typeInto("dptdata", path("dep.csv"));
     typeInto("outdata", "line7");
@@ -472,8 +459,8 @@ void TForm1Test::keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus() {
 }
 
 void TForm1Test::browseButtonsPutTheChosenPathIntoTheirField() {
-    QVERIFY(WriteFile(path("pos.csv"), PositionFile(3)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFile(4)));
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
     auto& positionField = control<QLineEdit>("posdata");
     auto& depthField = control<QLineEdit>("dptdata");
 
@@ -500,7 +487,7 @@ void TForm1Test::droppedFileReplacesTheFieldText_data() {
 
 void TForm1Test::droppedFileReplacesTheFieldText() {
     QFETCH(QString, field);
-    QVERIFY(WriteFile(path("run 7.csv"), PositionFile(3)));
+    QVERIFY(WriteFile(path("run 7.csv"), PositionFileOfLines(3)));
     auto& edit = control<QLineEdit>(qPrintable(field));
     edit.setText("typed before");
     QMimeData dragged;

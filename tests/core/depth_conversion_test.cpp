@@ -39,7 +39,7 @@ std::string DepthLine(std::string_view time, char channel, std::string_view samp
     return "D," + std::string(time) + ",12.5," + channel + "," + std::string(samples);
 }
 
-std::string DepthFile(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
+std::string DepthFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
 {
     std::string text;
     for (const std::string& line : {std::string("Depth export"), std::string("Run 7"),
@@ -51,7 +51,7 @@ std::string DepthFile(const std::vector<std::string>& dataLines, std::string_vie
 }
 
 // count data lines at one second apart, alternating channels H and L.
-std::vector<std::string> DepthLines(int count)
+std::vector<std::string> DepthDataLines(int count)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i)
@@ -135,7 +135,7 @@ protected:
 TEST_F(DepthConversionTest, HandCheckedRecordOfChannelHWithDraft15)
 {
     const ConversionResult result =
-        convert(DepthFile({DepthLine("10:30:05.25", 'H'), DepthLine("10:30:05.25", 'L')}));
+        convert(DepthFileWithLines({DepthLine("10:30:05.25", 'H'), DepthLine("10:30:05.25", 'L')}));
 
     ASSERT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(result.count, 1);
@@ -175,7 +175,7 @@ TEST_F(DepthConversionTest, SampleIsTheSignedCharacterCodeMinus48)
     samples[3] = '\xC8';
     samples[4] = ',';
     samples[249] = '\x7F';
-    ASSERT_EQ(convert(DepthFile({DepthLine("1:0:0", 'H', samples), DepthLine("1:0:0", 'L')})).outcome,
+    ASSERT_EQ(convert(DepthFileWithLines({DepthLine("1:0:0", 'H', samples), DepthLine("1:0:0", 'L')})).outcome,
               Outcome::Converted);
 
     const std::vector<std::int16_t> got = SamplesOf(sounding(), 0);
@@ -191,7 +191,7 @@ TEST_F(DepthConversionTest, SampleIsTheSignedCharacterCodeMinus48)
 TEST_F(DepthConversionTest, OnlyTheFirst250CharactersAfterTheSkippedOneAreSamples)
 {
     const std::string samples = DigitSamples() + "ZZZ,more,fields";
-    ASSERT_EQ(convert(DepthFile({DepthLine("1:0:0", 'H', samples), DepthLine("1:0:0", 'L')})).outcome,
+    ASSERT_EQ(convert(DepthFileWithLines({DepthLine("1:0:0", 'H', samples), DepthLine("1:0:0", 'L')})).outcome,
               Outcome::Converted);
     const std::string file = sounding();
     ASSERT_EQ(RecordCount(file), 2u);
@@ -206,7 +206,7 @@ TEST_F(DepthConversionTest, TimeOfDayInMilliseconds)
     std::vector<std::string> lines;
     for (const auto& [text, ms] : times)
         lines.push_back(DepthLine(text, 'H'));
-    ASSERT_EQ(convert(DepthFile(lines)).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(DepthFileWithLines(lines)).outcome, Outcome::Converted);
 
     const std::string file = sounding();
     ASSERT_EQ(RecordCount(file), times.size());
@@ -216,7 +216,7 @@ TEST_F(DepthConversionTest, TimeOfDayInMilliseconds)
 
 TEST_F(DepthConversionTest, ChannelFlagIsZeroOnlyForUpperCaseH)
 {
-    ASSERT_EQ(convert(DepthFile({DepthLine("1:0:0", 'H'), DepthLine("1:0:0", 'h'), DepthLine("1:0:0", 'X'),
+    ASSERT_EQ(convert(DepthFileWithLines({DepthLine("1:0:0", 'H'), DepthLine("1:0:0", 'h'), DepthLine("1:0:0", 'X'),
                                  DepthLine("1:0:0", ' ')}))
                   .outcome,
               Outcome::Converted);
@@ -234,7 +234,7 @@ TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
     run.request.settings.scaleWidth = "25";
     run.request.settings.endOfScale = "40";
     run.request.settings.draft = "-5";
-    ASSERT_EQ(convert(DepthFile(DepthLines(3))).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(DepthFileWithLines(DepthDataLines(3))).outcome, Outcome::Converted);
 
     const std::string file = sounding();
     ASSERT_EQ(RecordCount(file), 3u);
@@ -249,13 +249,13 @@ TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
 
 TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex)
 {
-    const ConversionResult three = convert(DepthFile(DepthLines(3)));
+    const ConversionResult three = convert(DepthFileWithLines(DepthDataLines(3)));
     ASSERT_EQ(three.outcome, Outcome::Converted);
     EXPECT_EQ(three.count, 1);
     EXPECT_EQ(RecordCount(sounding()), 3u);
     EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
 
-    const ConversionResult five = convert(DepthFile(DepthLines(5)));
+    const ConversionResult five = convert(DepthFileWithLines(DepthDataLines(5)));
     ASSERT_EQ(five.outcome, Outcome::Converted);
     EXPECT_EQ(five.count, 2);
     EXPECT_EQ(RecordCount(sounding()), 5u) << "a new conversion truncates the sounding file";
@@ -263,7 +263,7 @@ TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex)
 
 TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted)
 {
-    std::string text = DepthFile(DepthLines(3));
+    std::string text = DepthFileWithLines(DepthDataLines(3));
     text.pop_back();
     const ConversionResult result = convert(text);
     ASSERT_EQ(result.outcome, Outcome::Converted);
@@ -273,10 +273,10 @@ TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted)
 
 TEST_F(DepthConversionTest, CrLfInputGivesTheSameFileAsLfInput)
 {
-    const std::vector<std::string> lines = DepthLines(4);
-    ASSERT_EQ(convert(DepthFile(lines, "\n")).outcome, Outcome::Converted);
+    const std::vector<std::string> lines = DepthDataLines(4);
+    ASSERT_EQ(convert(DepthFileWithLines(lines, "\n")).outcome, Outcome::Converted);
     const std::string fromLf = sounding();
-    ASSERT_EQ(convert(DepthFile(lines, "\r\n")).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(DepthFileWithLines(lines, "\r\n")).outcome, Outcome::Converted);
     EXPECT_EQ(sounding(), fromLf);
 }
 
@@ -284,7 +284,7 @@ TEST_F(DepthConversionTest, LongLinesAreReadWhole)
 {
     const std::string longId(3000, '7');
     const std::string longTail(5000, 'x');
-    const ConversionResult result = convert(DepthFile({longId + "," + "10:30:05.25,12.5,H," + DigitSamples() + longTail,
+    const ConversionResult result = convert(DepthFileWithLines({longId + "," + "10:30:05.25,12.5,H," + DigitSamples() + longTail,
                                                        DepthLine("10:30:06", 'L', std::string(250, '5'))}));
     ASSERT_EQ(result.outcome, Outcome::Converted);
     const std::string file = sounding();
@@ -309,11 +309,11 @@ class DepthBadLine : public DepthConversionTest, public ::testing::WithParamInte
 
 TEST_P(DepthBadLine, IsABinReadErrorAfterTheEarlierRecords)
 {
-    std::vector<std::string> lines = DepthLines(2);
+    std::vector<std::string> lines = DepthDataLines(2);
     lines.push_back(GetParam().line);
     lines.push_back(DepthLine("10:31:00", 'H'));
 
-    const ConversionResult result = convert(DepthFile(lines));
+    const ConversionResult result = convert(DepthFileWithLines(lines));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
     EXPECT_EQ(run.statusLine(), "Bin Read Error");
@@ -340,10 +340,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError)
 {
-    std::string oneLineWithoutLineFeed = DepthFile(DepthLines(1));
+    std::string oneLineWithoutLineFeed = DepthFileWithLines(DepthDataLines(1));
     oneLineWithoutLineFeed.pop_back();
-    for (const std::string& text : {std::string(), std::string("Depth export\nRun 7\n"), DepthFile({}),
-                                    DepthFile(DepthLines(1)), oneLineWithoutLineFeed}) {
+    for (const std::string& text : {std::string(), std::string("Depth export\nRun 7\n"), DepthFileWithLines({}),
+                                    DepthFileWithLines(DepthDataLines(1)), oneLineWithoutLineFeed}) {
         SCOPED_TRACE(text.size());
         run.statusHistory = {"stale"};
         const ConversionResult result = convert(text);
@@ -375,7 +375,7 @@ TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError)
         SCOPED_TRACE(path);
         soundingPath = path;
         run.statusHistory.clear();
-        EXPECT_EQ(convert(DepthFile(DepthLines(2))).outcome, Outcome::Failed);
+        EXPECT_EQ(convert(DepthFileWithLines(DepthDataLines(2))).outcome, Outcome::Failed);
         EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
     }
 }
@@ -385,56 +385,10 @@ TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError)
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", folder.root() / "line7.bin");
-    const ConversionResult result = convert(DepthFile(DepthLines(4)));
+    const ConversionResult result = convert(DepthFileWithLines(DepthDataLines(4)));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
     EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-}
-
-// The sounding file is refused before it is created, or the input it names would be truncated.
-class DepthOutputOverInput : public DepthConversionTest {
-protected:
-    void expectRefused(const std::string& input, const std::string& contentBefore)
-    {
-        const ConversionResult result = convertFile(depthPath);
-        EXPECT_EQ(result.outcome, Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), contentBefore);
-    }
-
-    const std::string depthText = DepthFile(DepthLines(4));
-};
-
-TEST_F(DepthOutputOverInput, SamePath)
-{
-    depthPath = folder.write("dep.csv", depthText);
-    soundingPath = depthPath;
-    expectRefused(depthPath, depthText);
-}
-
-TEST_F(DepthOutputOverInput, SymbolicLinkToTheDepthFile)
-{
-    depthPath = folder.write("dep.csv", depthText);
-    fs::create_symlink(depthPath, soundingPath);
-    expectRefused(depthPath, depthText);
-}
-
-TEST_F(DepthOutputOverInput, HardLinkToTheDepthFile)
-{
-    depthPath = folder.write("dep.csv", depthText);
-    fs::create_hard_link(depthPath, soundingPath);
-    expectRefused(depthPath, depthText);
-}
-
-TEST_F(DepthOutputOverInput, AnotherInputOfTheExport)
-{
-    depthPath = folder.write("dep.csv", depthText);
-    const std::string positionText = "Y,X,A,B,F,Time\n1,2,3,4,0,10:30:00\n";
-    const std::string positionPath = folder.write("pos.csv", positionText);
-    inputs.addInput(positionPath);
-    inputs.addInput(depthPath);
-    fs::create_hard_link(positionPath, soundingPath);
-    expectRefused(positionPath, positionText);
 }
 
 TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue)
@@ -443,7 +397,7 @@ TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue)
     run.request.settings.scalesFromPositionFile = false;
     run.request.settings.scaleWidth = "-32768";
     run.request.settings.endOfScale = "32767";
-    ASSERT_EQ(convert(DepthFile(DepthLines(2))).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(DepthFileWithLines(DepthDataLines(2))).outcome, Outcome::Converted);
     const std::string file = sounding();
     EXPECT_EQ(FieldOf(file, 1, sounding::kDraftOffset), 15);
     EXPECT_EQ(FieldOf(file, 1, sounding::kScaleWidthOffset), -32768);

@@ -17,24 +17,6 @@ namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 
-// count depth data lines (records), two per epoch, after the three header lines.
-std::string DepthFile(int count)
-{
-    std::string text = testing::DepthHeader();
-    for (int record = 0; record < count; ++record)
-        text += testing::DepthLine(record) + "\n";
-    return text;
-}
-
-// count position data lines after the header line.
-std::string PositionFile(int count)
-{
-    std::string text = testing::PositionHeader();
-    for (int epoch = 0; epoch < count; ++epoch)
-        text += testing::PositionLine(epoch) + "\n";
-    return text;
-}
-
 std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n")
 {
     std::string text;
@@ -56,8 +38,8 @@ protected:
     // Pair n (from 1) as pn.csv and dn.csv; a pair matches when its epoch counts agree.
     void writePair(int n, int depthLines = 4, int positionLines = 3)
     {
-        folder.write("p" + std::to_string(n) + ".csv", PositionFile(positionLines));
-        folder.write("d" + std::to_string(n) + ".csv", DepthFile(depthLines));
+        folder.write("p" + std::to_string(n) + ".csv", testing::PositionFileOfLines(positionLines));
+        folder.write("d" + std::to_string(n) + ".csv", testing::DepthFileOfLines(depthLines));
     }
 
     void writeCatalogs(int positionPairs, int depthPairs, std::string_view end = "\n")
@@ -272,15 +254,15 @@ TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused)
 TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused)
 {
     writePair(1);
-    folder.write("line71.bin", DepthFile(4));  // the depth file of pair 2
-    folder.write("p2.csv", PositionFile(3));
+    folder.write("line71.bin", testing::DepthFileOfLines(4));  // the depth file of pair 2
+    folder.write("p2.csv", testing::PositionFileOfLines(3));
     folder.write("pos.log", "p1.csv\np2.csv\n");
     folder.write("dpt.log", "d1.csv\nline71.bin\n");
 
     EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
     EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("d1.csv"));
-    EXPECT_EQ(folder.read("line71.bin"), DepthFile(4));
+    EXPECT_EQ(folder.read("line71.bin"), testing::DepthFileOfLines(4));
 }
 
 TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList)

@@ -9,6 +9,7 @@
 #include "export/export_command.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -20,36 +21,6 @@ using testing::TempFolderTest;
 
 // ---------------------------------------------------------------------------------------------
 // Building a survey run
-
-// count depth data lines, two per epoch, after the three header lines.
-std::string DepthFile(int count)
-{
-    std::string text = "Depth export\nRun 7\nId,Time,Depth,Channel,Samples\n";
-    for (int i = 0; i < count; ++i) {
-        const int epoch = i / 2;
-        text += "D,10:" + std::to_string(30 + epoch / 60) + ":" + std::to_string(epoch % 60) + ",12.5," +
-                (i % 2 ? "L" : "H") + "," + std::string(250, static_cast<char>('0' + i % 10)) + "\n";
-    }
-    return text;
-}
-
-std::string PositionLine(int epoch, const std::string& scale)
-{
-    std::string line = "5432109.87,512345.67,12.34,12.49,0,10:" + std::to_string(30 + epoch / 60) + ":" +
-                       std::to_string(epoch % 60);
-    for (int field = 7; field <= 41; ++field)
-        line += ",0";
-    return line + "," + scale;
-}
-
-// count position data lines, each with the scale 20 in field 42, after the header line.
-std::string PositionFile(int count, const std::string& scale = "20")
-{
-    std::string text = "Y,X,Depth1,Depth2,Flag,Time\n";
-    for (int i = 0; i < count; ++i)
-        text += PositionLine(i, scale) + "\n";
-    return text;
-}
 
 std::int16_t ScaleWidthOfRecord(const std::string& sounding, std::size_t record)
 {
@@ -75,8 +46,8 @@ protected:
 
     void writeInputs(int depthLines, int positionLines, const std::string& scale = "20")
     {
-        testing::WriteFile(run.request.positionInput, PositionFile(positionLines, scale));
-        testing::WriteFile(run.request.depthInput, DepthFile(depthLines));
+        testing::WriteFile(run.request.positionInput, testing::PositionFileOfLines(positionLines, "\n", scale));
+        testing::WriteFile(run.request.depthInput, testing::DepthFileOfLines(depthLines));
     }
 
     // Every file below the temporary folder, relative to it.
@@ -222,7 +193,7 @@ TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount)
 TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
 {
     for (const auto& [depthText, status] : std::vector<std::pair<std::string, std::string>>{
-             {DepthFile(2) + "D,10:31:00,12.5\n", "Bin Read Error"}, {DepthFile(1), "Bin No Data Error"}}) {
+             {testing::DepthFileOfLines(2) + "D,10:31:00,12.5\n", "Bin Read Error"}, {testing::DepthFileOfLines(1), "Bin No Data Error"}}) {
         SCOPED_TRACE(status);
         writeInputs(0, 3);
         testing::WriteFile(run.request.depthInput, depthText);
@@ -239,7 +210,7 @@ TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
 TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer)
 {
     writeInputs(10, 0);
-    testing::WriteFile(run.request.positionInput, PositionFile(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
+    testing::WriteFile(run.request.positionInput, testing::PositionFileOfLines(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");

@@ -42,7 +42,7 @@ std::string PositionLine(const Epoch& epoch)
     return line;
 }
 
-std::string PositionFile(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
+std::string PositionFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
 {
     std::string text = "Y,X,Depth1,Depth2,Flag,Time" + std::string(lineEnd);
     for (const std::string& line : dataLines)
@@ -50,12 +50,12 @@ std::string PositionFile(const std::vector<std::string>& dataLines, std::string_
     return text;
 }
 
-std::string PositionFile(const std::vector<Epoch>& epochs, std::string_view lineEnd = "\n")
+std::string PositionFileWithEpochs(const std::vector<Epoch>& epochs, std::string_view lineEnd = "\n")
 {
     std::vector<std::string> lines;
     for (const Epoch& epoch : epochs)
         lines.push_back(PositionLine(epoch));
-    return PositionFile(lines, lineEnd);
+    return PositionFileWithLines(lines, lineEnd);
 }
 
 Epoch EpochAt(int index, std::optional<std::string> scale = "0")
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne)
 {
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{EpochAt(0), Epoch{}}));
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), Epoch{}}));
 
     ASSERT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(result.count, 1);
@@ -162,7 +162,7 @@ TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne)
 
 TEST_F(PositionConversionTest, OneDataLineIsConvertedWithCountZero)
 {
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{Epoch{}}));
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{}}));
 
     EXPECT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(result.count, 0);
@@ -186,7 +186,7 @@ TEST_F(PositionConversionTest, NoDataLineIsConvertedWithCountMinusOne)
 
 TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsTheFirst)
 {
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{
         Epoch{.depthA = "12.49", .depthB = "12.34", .time = "0:0:5.1"},
         Epoch{.y = "1", .x = "2", .depthA = "-1", .depthB = "1e3", .time = "1:02:03.5"},
         Epoch{.y = "y", .x = "x", .depthA = "0x10", .depthB = "16", .time = "12:34:5.1"},
@@ -211,7 +211,7 @@ TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsT
 
 TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks)
 {
-    ASSERT_EQ(convert(PositionFile(std::vector<Epoch>{Epoch{.y = "5432109.87 ", .x = " 512345.67", .depthA = " 12.34"}}))
+    ASSERT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.y = "5432109.87 ", .x = " 512345.67", .depthA = " 12.34"}}))
                   .outcome,
               Outcome::Converted);
     EXPECT_EQ(raw(), kRawHeader +
@@ -223,7 +223,7 @@ TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks)
 
 TEST_F(PositionConversionTest, OnlyFiveCommasAreNeeded)
 {
-    ASSERT_EQ(convert(PositionFile({std::string("5432109.87,512345.67,12.34,12.49,0,10:30:05.25")})).outcome,
+    ASSERT_EQ(convert(PositionFileWithLines({std::string("5432109.87,512345.67,12.34,12.49,0,10:30:05.25")})).outcome,
               Outcome::Converted);
     EXPECT_EQ(raw(), kRawHeader +
                          "POS 0 37805.250 512345.67 5432109.87\r\n"
@@ -234,7 +234,7 @@ TEST_F(PositionConversionTest, OnlyFiveCommasAreNeeded)
 
 TEST_F(PositionConversionTest, LastLineWithoutLineFeedIsConverted)
 {
-    std::string text = PositionFile(std::vector<Epoch>{EpochAt(0), Epoch{}});
+    std::string text = PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), Epoch{}});
     text.pop_back();
     const ConversionResult result = convert(text);
     ASSERT_EQ(result.outcome, Outcome::Converted);
@@ -246,16 +246,16 @@ TEST_F(PositionConversionTest, LastLineWithoutLineFeedIsConverted)
 TEST_F(PositionConversionTest, CrLfInputGivesTheSameFileAsLfInput)
 {
     const std::vector<Epoch> epochs = {EpochAt(0), EpochAt(1), EpochAt(2)};
-    ASSERT_EQ(convert(PositionFile(epochs, "\n")).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(PositionFileWithEpochs(epochs, "\n")).outcome, Outcome::Converted);
     const std::string fromLf = raw();
-    ASSERT_EQ(convert(PositionFile(epochs, "\r\n")).outcome, Outcome::Converted);
+    ASSERT_EQ(convert(PositionFileWithEpochs(epochs, "\r\n")).outcome, Outcome::Converted);
     EXPECT_EQ(raw(), fromLf);
 }
 
 TEST_F(PositionConversionTest, LongFieldsAreCopiedWhole)
 {
     const std::string longY = "5432109." + std::string(3000, '8');
-    ASSERT_EQ(convert(PositionFile(std::vector<Epoch>{Epoch{.y = longY, .scale = "12.9" + std::string(2000, ' ')}}),
+    ASSERT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.y = longY, .scale = "12.9" + std::string(2000, ' ')}}),
                       std::nullopt)
                   .outcome,
               Outcome::Converted);
@@ -282,7 +282,7 @@ TEST_P(PositionBadEpoch, FailsAfterTheEarlierEpochs)
     folder.write("line7.bin", soundingBefore);
 
     const ConversionResult result = convert(
-        PositionFile({PositionLine(EpochAt(0, "7")), GetParam().line, PositionLine(EpochAt(2, "9"))}), soundingPath);
+        PositionFileWithLines({PositionLine(EpochAt(0, "7")), GetParam().line, PositionLine(EpochAt(2, "9"))}), soundingPath);
 
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PositionConversionTest, BadFirstEpochLeavesTheHeaderBlock)
 {
     const ConversionResult result =
-        convert(PositionFile({PositionLine(Epoch{.time = "noon"}), PositionLine(EpochAt(1))}));
+        convert(PositionFileWithLines({PositionLine(Epoch{.time = "noon"}), PositionLine(EpochAt(1))}));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");
     EXPECT_EQ(raw(), kRawHeader);
@@ -346,7 +346,7 @@ TEST_P(PositionScale, GoesIntoBothRecordsOfTheEpoch)
     const std::string soundingBefore = PatternedRecords(2);
     folder.write("line7.bin", soundingBefore);
 
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{Epoch{.scale = GetParam().field42}}),
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = GetParam().field42}}),
                                             soundingPath);
 
     ASSERT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
@@ -377,7 +377,7 @@ TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDo
             expected = WithScales(WithScales(expected, 2 * i, scale), 2 * i + 1, scale);
     }
 
-    const ConversionResult result = convert(PositionFile(epochs), soundingPath);
+    const ConversionResult result = convert(PositionFileWithEpochs(epochs), soundingPath);
 
     ASSERT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 120);
@@ -391,7 +391,7 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
     folder.write("line7.bin", soundingBefore);
 
     const ConversionResult result =
-        convert(PositionFile(std::vector<Epoch>{Epoch{.scale = "40000"}, Epoch{.scale = "inf"}}), std::nullopt);
+        convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = "40000"}, Epoch{.scale = "inf"}}), std::nullopt);
 
     EXPECT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 1);
@@ -400,7 +400,7 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
 
 TEST_F(PositionConversionTest, MissingSoundingFileIsBinOutputDataError)
 {
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)}), soundingPath);
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)}), soundingPath);
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
     EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
@@ -413,7 +413,7 @@ TEST_F(PositionConversionTest, ScalePatchWriteErrorIsBinOutputDataError)
         GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", soundingPath);
     const ConversionResult result =
-        convert(PositionFile(std::vector<Epoch>{EpochAt(0, "12"), EpochAt(1, "13")}), soundingPath);
+        convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0, "12"), EpochAt(1, "13")}), soundingPath);
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
@@ -437,7 +437,7 @@ TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError)
         SCOPED_TRACE(path);
         rawPath = path;
         run.statusHistory.clear();
-        EXPECT_EQ(convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)})).outcome, Outcome::Failed);
+        EXPECT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)})).outcome, Outcome::Failed);
         EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
     }
 }
@@ -447,56 +447,10 @@ TEST_F(PositionConversionTest, WriteErrorIsRawOutputDataError)
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", rawPath);
-    const ConversionResult result = convert(PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)}));
+    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)}));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
     EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-}
-
-// The raw survey file is refused before it is created, or the input it names would be truncated.
-class RawOutputOverInput : public PositionConversionTest {
-protected:
-    void expectRefused(const std::string& input, const std::string& contentBefore)
-    {
-        const ConversionResult result = convertFile(positionPath);
-        EXPECT_EQ(result.outcome, Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), contentBefore);
-    }
-
-    const std::string positionText = PositionFile(std::vector<Epoch>{EpochAt(0), EpochAt(1)});
-};
-
-TEST_F(RawOutputOverInput, SamePath)
-{
-    positionPath = folder.write("pos.csv", positionText);
-    rawPath = positionPath;
-    expectRefused(positionPath, positionText);
-}
-
-TEST_F(RawOutputOverInput, SymbolicLinkToThePositionFile)
-{
-    positionPath = folder.write("pos.csv", positionText);
-    fs::create_symlink(positionPath, rawPath);
-    expectRefused(positionPath, positionText);
-}
-
-TEST_F(RawOutputOverInput, HardLinkToThePositionFile)
-{
-    positionPath = folder.write("pos.csv", positionText);
-    fs::create_hard_link(positionPath, rawPath);
-    expectRefused(positionPath, positionText);
-}
-
-TEST_F(RawOutputOverInput, AnotherInputOfTheExport)
-{
-    positionPath = folder.write("pos.csv", positionText);
-    const std::string depthText = "h1\nh2\nh3\nD,10:30:00,12.5,H,0123\n";
-    const std::string depthPath = folder.write("dep.csv", depthText);
-    inputs.addInput(positionPath);
-    inputs.addInput(depthPath);
-    fs::create_symlink(depthPath, rawPath);
-    expectRefused(depthPath, depthText);
 }
 
 }  // namespace

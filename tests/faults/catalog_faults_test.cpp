@@ -18,8 +18,8 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DepthFile;
-using testing::PositionFile;
+using testing::DepthFileOfEpochs;
+using testing::PositionFileOfEpochs;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 using Kind = ExportReport::Outcome;
@@ -36,10 +36,10 @@ class CatalogFaultTest : public TempFolderTest {
 protected:
     CatalogFaultTest()
     {
-        folder.write("pos1.csv", PositionFile(2));
-        folder.write("dpt1.csv", DepthFile(2));
-        folder.write("pos2.csv", PositionFile(2));
-        folder.write("dpt2.csv", DepthFile(2));
+        folder.write("pos1.csv", PositionFileOfEpochs(2));
+        folder.write("dpt1.csv", DepthFileOfEpochs(2));
+        folder.write("pos2.csv", PositionFileOfEpochs(2));
+        folder.write("dpt2.csv", DepthFileOfEpochs(2));
         folder.write("empty.csv", "");
         folder.write("junk.csv", testing::Junk(5000, ","));
         run.request.positionInput = folder.path("pos.log");
@@ -171,12 +171,12 @@ TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
 // A pair's depth file that is also the sounding file it would be converted into.
 TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused)
 {
-    folder.write("line71.bin", DepthFile(2));
+    folder.write("line71.bin", DepthFileOfEpochs(2));
     writeCatalogs("pos1.csv\n", "line71.bin\n");
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
     EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("line71.bin"));
-    EXPECT_EQ(folder.read("line71.bin"), DepthFile(2));
+    EXPECT_EQ(folder.read("line71.bin"), DepthFileOfEpochs(2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,8 +238,8 @@ TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
 {
     const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
     fs::create_directory(runFolder);
-    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFile(2));
-    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
+    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
+    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
     testing::WriteFile(runFolder / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
     testing::WriteFile(runFolder / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
     run.request.positionInput = (runFolder / fs::path(u8"Positionen ä.log")).string();

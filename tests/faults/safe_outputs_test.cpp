@@ -19,9 +19,9 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DepthFile;
+using testing::DepthFileOfEpochs;
 using testing::RecordingExport;
-using testing::PositionFile;
+using testing::PositionFileOfEpochs;
 using testing::TempFolderTest;
 using Kind = ExportReport::Outcome;
 
@@ -43,8 +43,8 @@ public:
 protected:
     void useSinglePair()
     {
-        folder.write("pos.csv", PositionFile(3));
-        folder.write("dpt.csv", DepthFile(3));
+        folder.write("pos.csv", PositionFileOfEpochs(3));
+        folder.write("dpt.csv", DepthFileOfEpochs(3));
         run.request.positionInput = folder.path("pos.csv");
         run.request.depthInput = folder.path("dpt.csv");
         run.request.outputName = "o";
@@ -52,10 +52,10 @@ protected:
 
     void useCatalogs(std::string_view positions, std::string_view depths)
     {
-        folder.write("pos1.csv", PositionFile(2));
-        folder.write("dpt1.csv", DepthFile(2));
-        folder.write("pos2.csv", PositionFile(3));
-        folder.write("dpt2.csv", DepthFile(3));
+        folder.write("pos1.csv", PositionFileOfEpochs(2));
+        folder.write("dpt1.csv", DepthFileOfEpochs(2));
+        folder.write("pos2.csv", PositionFileOfEpochs(3));
+        folder.write("dpt2.csv", DepthFileOfEpochs(3));
         folder.write("pos.log", positions);
         folder.write("dpt.log", depths);
         run.request.positionInput = folder.path("pos.log");
@@ -150,7 +150,7 @@ TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs)
 
     // The depth conversion still runs first and puts its file in place.
     fs::remove(folder.path("dpt.csv"));
-    folder.write("dpt.csv", DepthFile(3));
+    folder.write("dpt.csv", DepthFileOfEpochs(3));
     fs::remove(folder.path("pos.csv"));
     fs::create_directory(folder.path("pos.csv"));
     EXPECT_EQ(runExport().outcome, Kind::Failed);

@@ -19,8 +19,8 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DepthFile;
-using testing::PositionFile;
+using testing::DepthFileOfEpochs;
+using testing::PositionFileOfEpochs;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 using Kind = ExportReport::Outcome;
@@ -102,7 +102,7 @@ protected:
     {
         if (!fs::exists("/dev/full"))
             GTEST_SKIP() << "no /dev/full on this system";
-        writeInputs(PositionFile(GetParam()), DepthFile(GetParam()));
+        writeInputs(PositionFileOfEpochs(GetParam()), DepthFileOfEpochs(GetParam()));
     }
 };
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLargeRuns, FullDiskTest, ::testing::Values(2, 1
 
 TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
 {
-    writeInputs(PositionFile(2), DepthFile(2));
+    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     folder.write("notafolder", "a regular file");
     run.request.outputName = "notafolder/line7";
 
@@ -150,7 +150,7 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
 
 TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
 {
-    folder.write("pos.csv", PositionFile(2));
+    folder.write("pos.csv", PositionFileOfEpochs(2));
     fs::create_directory(folder.path("dpt.csv"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -161,7 +161,7 @@ TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
 
 TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
 {
-    folder.write("dpt.csv", DepthFile(2));
+    folder.write("dpt.csv", DepthFileOfEpochs(2));
     fs::create_directory(folder.path("pos.csv"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -172,7 +172,7 @@ TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
 // An output that is an input under another name (a link) is refused, and the input survives.
 TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 {
-    writeInputs(PositionFile(2), DepthFile(2));
+    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -181,7 +181,7 @@ TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 
 TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
 {
-    writeInputs(PositionFile(2), DepthFile(2));
+    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -191,7 +191,7 @@ TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
 
 TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile)
 {
-    writeInputs(PositionFile(2), DepthFile(2));
+    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     run.request.outputName = Bytes("line7\0.csv");
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -217,7 +217,7 @@ class DamagedDepthFileTest : public SinglePairFaultTest, public ::testing::WithP
 TEST_P(DamagedDepthFileTest, EndsWithTheStatusAndCounts)
 {
     const DamagedInput& input = GetParam();
-    writeInputs(PositionFile(2), input.file);
+    writeInputs(PositionFileOfEpochs(2), input.file);
 
     runExport();
     EXPECT_EQ(run.statusLine(), input.status);
@@ -251,7 +251,7 @@ std::string WithLongDataLine(std::size_t length)
 
 std::string WithLongHeaderLine(std::size_t length)
 {
-    const std::string file = DepthFile(2);
+    const std::string file = DepthFileOfEpochs(2);
     return std::string(length, 'x') + file.substr(file.find('\n'));
 }
 
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedInput{"NulBytesInSamples", WithNulSamples(), "Done", 2, 2},
         DamagedInput{"NulByteInTheTime", testing::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
                      "Bin Read Error", 0, 0},
-        DamagedInput{"OnlyCarriageReturns", DepthFile(2, "\r"), "Bin No Data Error", 0, 0},
+        DamagedInput{"OnlyCarriageReturns", DepthFileOfEpochs(2, "\r"), "Bin No Data Error", 0, 0},
         DamagedInput{"LongestDataLine", WithLongDataLine(kLongestLine), "Done", 2, 2},
         DamagedInput{"LongestHeaderLine", WithLongHeaderLine(kLongestLine), "Done", 2, 2},
         DamagedInput{"DataLineOverTheLimit", WithLongDataLine(kLongestLine + 1), "Bin Read Error", 0, 0},
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SinglePairFaultTest, NulSamplesAreStoredAsTheirCodeMinus48)
 {
-    writeInputs(PositionFile(2), WithNulSamples());
+    writeInputs(PositionFileOfEpochs(2), WithNulSamples());
     runExport();
     const std::string sounding = folder.read("line7.bin");
     ASSERT_EQ(sounding.size(), 4 * sounding::kRecordSize);
@@ -294,7 +294,7 @@ class DamagedPositionFileTest : public DamagedDepthFileTest {};
 TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts)
 {
     const DamagedInput& input = GetParam();
-    writeInputs(input.file, DepthFile(2));
+    writeInputs(input.file, DepthFileOfEpochs(2));
 
     runExport();
     EXPECT_EQ(run.statusLine(), input.status);
@@ -321,13 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedInput{"NulByteInX", PositionWithNulInX(), "Done", 2, 2},
         DamagedInput{"NulByteInTheTime", testing::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
                      "Raw Output TimeTag Error", 0, 2},
-        DamagedInput{"OnlyCarriageReturns", PositionFile(2, "\r"), "Done", -1, 2},
+        DamagedInput{"OnlyCarriageReturns", PositionFileOfEpochs(2, "\r"), "Done", -1, 2},
         DamagedInput{"LongestLine",
-                     PositionFile(1) + testing::PositionLine(2) + "," +
+                     PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
                          std::string(kLongestLine - testing::PositionLine(2).size() - 1, '9') + "\n",
                      "Done", 2, 2},
         DamagedInput{"LineOverTheLimit",
-                     PositionFile(1) + testing::PositionLine(2) + "," +
+                     PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
                          std::string(kLongestLine - testing::PositionLine(2).size(), '9') + "\n",
                      "Raw Input Data Error", 0, 2},
         DamagedInput{"Empty", "", "Done", -1, 2},
@@ -337,14 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SinglePairFaultTest, NulByteInXIsCopiedIntoThePositionRecord)
 {
-    writeInputs(PositionWithNulInX(), DepthFile(2));
+    writeInputs(PositionWithNulInX(), DepthFileOfEpochs(2));
     runExport();
     EXPECT_NE(folder.read("line7.raw").find(Bytes("POS 0 37801.000 512\0.5 5432109.87\r\n")), std::string::npos);
 }
 
 TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero)
 {
-    writeInputs("", DepthFile(2));
+    writeInputs("", DepthFileOfEpochs(2));
     runExport();
     const std::string raw = folder.read("line7.raw");
     EXPECT_TRUE(raw.ends_with("EOH\r\nFIX 099 0.000 1 0.000 0.000\r\n")) << raw;
@@ -357,8 +357,8 @@ TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
 {
     const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
     fs::create_directory(runFolder);
-    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFile(2));
-    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
+    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
+    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
     run.request.positionInput = (runFolder / fs::path(u8"Position ü.csv")).string();
     run.request.depthInput = (runFolder / fs::path(u8"Tiefe ö.csv")).string();
     run.request.outputName = "Linie 7 é";
@@ -370,7 +370,7 @@ TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
 
 TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
 {
-    writeInputs(PositionFile(3), DepthFile(3));
+    writeInputs(PositionFileOfEpochs(3), DepthFileOfEpochs(3));
     ASSERT_EQ(runExport().outcome, Kind::Done);
     const std::string raw = folder.read("line7.raw");
     const std::string sounding = folder.read("line7.bin");

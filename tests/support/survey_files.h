@@ -3,14 +3,21 @@
 #include <string>
 #include <string_view>
 
-// Small survey runs for tests: a depth file of two records per epoch and a position
-// file of one line more than epochs, so that both conversions count the same epochs.
+// Small survey runs for tests. A depth file holds two data lines (records) per epoch, a position
+// file one line per epoch and, as a survey run writes it, one line more than the depth file has
+// epochs (the position at the end of the run), so that both conversions count the same epochs.
+// The builders' names say whether they count data lines or epochs.
 namespace ostrel::testing {
+
+// The time of day of epoch number epoch: 10:30:00 and one second more per epoch.
+inline std::string EpochTime(int epoch)
+{
+    return "10:" + std::to_string(30 + epoch / 60) + ":" + std::to_string(epoch % 60);
+}
 
 inline std::string DepthLine(int record, std::string_view samples)
 {
-    const int epoch = record / 2;
-    return "D,10:30:" + std::to_string(epoch % 60) + ",12.5," + (record % 2 ? "L" : "H") + "," + std::string(samples);
+    return "D," + EpochTime(record / 2) + ",12.5," + (record % 2 ? "L" : "H") + "," + std::string(samples);
 }
 
 inline std::string DepthLine(int record) { return DepthLine(record, std::string(250, static_cast<char>('0' + record % 10))); }
@@ -21,12 +28,17 @@ inline std::string DepthHeader(std::string_view lineEnd = "\n")
            std::string(lineEnd);
 }
 
-inline std::string DepthFile(int epochs, std::string_view lineEnd = "\n")
+inline std::string DepthFileOfLines(int dataLines, std::string_view lineEnd = "\n")
 {
     std::string text = DepthHeader(lineEnd);
-    for (int record = 0; record < 2 * epochs; ++record)
+    for (int record = 0; record < dataLines; ++record)
         text += DepthLine(record) + std::string(lineEnd);
     return text;
+}
+
+inline std::string DepthFileOfEpochs(int epochs, std::string_view lineEnd = "\n")
+{
+    return DepthFileOfLines(2 * epochs, lineEnd);
 }
 
 // The fields after the time up to field 42, the scale.
@@ -38,19 +50,25 @@ inline std::string FieldsToScale(std::string_view scale = "20")
     return fields + "," + std::string(scale);
 }
 
-inline std::string PositionLine(int epoch, std::string_view x = "512345.67")
+inline std::string PositionLine(int epoch, std::string_view x = "512345.67", std::string_view scale = "20")
 {
-    return "5432109.87," + std::string(x) + ",12.34,12.49,0,10:30:" + std::to_string(epoch % 60) + FieldsToScale();
+    return "5432109.87," + std::string(x) + ",12.34,12.49,0," + EpochTime(epoch) + FieldsToScale(scale);
 }
 
 inline std::string PositionHeader(std::string_view lineEnd = "\n") { return "Y,X,Depth1,Depth2,Flag,Time" + std::string(lineEnd); }
 
-inline std::string PositionFile(int epochs, std::string_view lineEnd = "\n")
+inline std::string PositionFileOfLines(int dataLines, std::string_view lineEnd = "\n", std::string_view scale = "20")
 {
     std::string text = PositionHeader(lineEnd);
-    for (int epoch = 0; epoch <= epochs; ++epoch)
-        text += PositionLine(epoch) + std::string(lineEnd);
+    for (int epoch = 0; epoch < dataLines; ++epoch)
+        text += PositionLine(epoch, "512345.67", scale) + std::string(lineEnd);
     return text;
+}
+
+// The position file that goes with DepthFileOfEpochs(epochs): both conversions count epochs.
+inline std::string PositionFileOfEpochs(int epochs, std::string_view lineEnd = "\n")
+{
+    return PositionFileOfLines(epochs + 1, lineEnd);
 }
 
 // Bytes of every value, scrambled, without the bytes listed in absent.
