@@ -48,7 +48,7 @@ done
 # /usr/bin/time -v gives the peak resident memory of a run; the shell's own `time` does not.
 install_missing_packages time
 
-targets=(ostrelconv-make-survey)
+targets=(ostrelconv-make-survey ostrel-io-floor)
 [[ -n "$cli" ]] || targets+=(ostrelconv-cli)
 cmake_args=(-DCMAKE_BUILD_TYPE=Release)
 if $with_dialog && [[ -f "$BENCH_ROOT/app/CMakeLists.txt" ]]; then
@@ -65,6 +65,7 @@ fi
 [[ -n "$cli" ]] || cli="$BUILD/cli/ostrelconv-cli"
 cli="$(realpath "$cli")"
 generator="$BUILD/tools/ostrelconv-make-survey"
+io_floor="$BUILD/bench/ostrel-io-floor"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ostrel-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -94,7 +95,19 @@ time_export() {
   elapsed_since "$start"
 }
 
-# Reading the inputs and writing new files of the outputs' sizes; prints its wall seconds.
+# The tight floor: one process reading the inputs and writing new files of the outputs' sizes,
+# 1 MiB at a time; prints its wall seconds.
+time_io_floor() {
+  sync
+  local start
+  start="$(now_seconds)"
+  "$io_floor" "$position" "$depth" "$work/floor.raw" "$raw_bytes" "$work/floor.bin" "$sounding_bytes"
+  elapsed_since "$start"
+  rm -f "$work/floor.raw" "$work/floor.bin"
+}
+
+# The shell's floor: cat of the inputs and dd of new files of the outputs' sizes; dd copies from
+# /dev/zero in small blocks, so this floor is looser. Prints its wall seconds.
 time_floor() {
   sync
   local start
@@ -123,6 +136,7 @@ time_dialog() {
 
 # Export, floor and dialog take turns, so all meet the same state of the page cache and writeback.
 export_seconds=()
+io_floor_seconds=()
 floor_seconds=()
 peak_rss=()
 dialog_seconds=()
@@ -135,6 +149,7 @@ for ((run = 1; run <= RUNS; ++run)); do
   raw_bytes="$(total_bytes "$raw")"
   sounding_bytes="$(total_bytes "$sounding")"
   rm -f "$raw" "$sounding"
+  io_floor_seconds+=("$(time_io_floor)")
   floor_seconds+=("$(time_floor)")
   if $with_dialog && [[ -x "$dialog_program" ]]; then time_dialog "$work/dialog.$run"; fi
 done
@@ -142,6 +157,7 @@ output_bytes=$((raw_bytes + sounding_bytes))
 
 export_median="$(median_of "${export_seconds[@]}")"
 floor_median="$(median_of "${floor_seconds[@]}")"
+io_floor_median="$(median_of "${io_floor_seconds[@]}")"
 megabytes_moved="$(megabytes $((input_bytes + output_bytes)))"
 
 # Divides, printing "n/a" instead of failing on a zero.
@@ -172,9 +188,12 @@ printf 'output MB         %s (raw %s, sounding %s)\n' "$(megabytes "$output_byte
   "$(megabytes "$raw_bytes")" "$(megabytes "$sounding_bytes")"
 printf 'export s          %s median, %s min (runs: %s)\n' "$export_median" "$(min_of "${export_seconds[@]}")" \
   "${export_seconds[*]}"
-printf 'floor s           %s median, %s min (runs: %s)\n' "$floor_median" "$(min_of "${floor_seconds[@]}")" \
+printf 'tight floor s     %s median, %s min (runs: %s)\n' "$io_floor_median" "$(min_of "${io_floor_seconds[@]}")" \
+  "${io_floor_seconds[*]}"
+printf 'cat+dd floor s    %s median, %s min (runs: %s)\n' "$floor_median" "$(min_of "${floor_seconds[@]}")" \
   "${floor_seconds[*]}"
-printf 'export/floor      %s\n' "$(ratio "$export_median" "$floor_median")"
+printf 'export/tight      %s\n' "$(ratio "$export_median" "$io_floor_median")"
+printf 'export/cat+dd     %s\n' "$(ratio "$export_median" "$floor_median")"
 printf 'MB/s              %s (input + output MB per export second)\n' \
   "$(awk -v mb="$megabytes_moved" -v s="$export_median" 'BEGIN { if (s > 0) printf "%.0f", mb / s; else print "n/a" }')"
 printf 'peak RSS MB       %s\n' "$(max_of "${peak_rss[@]}")"

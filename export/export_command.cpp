@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "export/catalog.h"
+#include "export/pair_conversion.h"
 #include "files/output_file.h"
 #include "files/paths.h"
 #include "files/run_files.h"
-#include "raw/position_conversion.h"
-#include "sounding/depth_conversion.h"
 #include "text/messages.h"
 #include "text/number_text.h"
 
@@ -37,79 +36,6 @@ private:
     std::string last_;
     bool set_ = false;
 };
-
-struct PairPaths {
-    std::string position;
-    std::string depth;
-    std::string raw;
-    std::string sounding;
-};
-
-PairPaths OutputsFor(std::string position, std::string depth, const std::string& base) {
-    return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
-}
-
-// What a pair needs beside its paths.
-struct PairJob {
-    sounding::RecordSettings values;
-    bool scalesFromPositionFile = true;
-    const RunFiles& files;
-    StatusLine& status;
-};
-
-enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
-
-// A pair's two output files. Both are put in place when the pair is finished, also when one of
-// its conversions failed (they hold what was written before the failure); a pair that was stopped
-// puts neither in place.
-struct PairOutputs {
-    OutputFile sounding;
-    OutputFile raw;
-};
-
-// Puts the pair's files in place once both conversions have run. A file that cannot be put in
-// place fails its conversion, and the raw survey file of a failed depth conversion is dropped.
-PairOutcome FinishPair(StatusLine& status, PairOutputs& outputs, const ConversionResult& position, PairCounts& counts) {
-    if (!outputs.sounding.commit()) {
-        status.status(message::kBinOutputDataError);
-        counts = {};
-        return PairOutcome::DepthFailed;
-    }
-    const bool rawPlaced = outputs.raw.commit();
-    if (!position.converted()) {
-        status.status(position.message);
-        return PairOutcome::PositionFailed;
-    }
-    if (!rawPlaced) {
-        status.status(message::kRawOutputDataError);
-        counts.position = 0;
-        return PairOutcome::PositionFailed;
-    }
-    return PairOutcome::Converted;
-}
-
-// The depth conversion, then (if it converted) the position conversion, with their counts. The
-// scales go into the sounding file only when they come from the position file.
-PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
-    counts = {};
-    PairOutputs outputs;
-    const DepthConversion depthConversion{paths.depth, paths.sounding, job.values};
-    const ConversionResult depth = ConvertDepthData(depthConversion, job.files, outputs.sounding, job.status);
-    if (job.status.stopRequested()) return PairOutcome::Stopped;
-    counts.depth = depth.storedCount();
-    if (!depth.converted()) {
-        job.status.status(depth.message);
-        outputs.sounding.commit();
-        return PairOutcome::DepthFailed;
-    }
-    const PositionConversion positionConversion{
-        paths.position, paths.raw,
-        job.scalesFromPositionFile ? std::optional(outputs.sounding.writtenPath()) : std::nullopt};
-    const ConversionResult position = ConvertPositionData(positionConversion, job.files, outputs.raw, job.status);
-    if (job.status.stopRequested()) return PairOutcome::Stopped;
-    counts.position = position.storedCount();
-    return FinishPair(job.status, outputs, position, counts);
-}
 
 // A pair whose conversions count different epochs is shown in the count mismatch box.
 void CompareCounts(const PairCounts& counts, StatusLine& status, ExportReport& report) {
@@ -151,7 +77,7 @@ RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder
     for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
         files.addInput(JoinPath(folder, position));
         files.addInput(JoinPath(folder, depth));
-        const PairPaths outputs = OutputsFor({}, {}, PairBase(folder, request.outputName, pair));
+        const PairPaths outputs = PairOf({}, {}, PairBase(folder, request.outputName, pair));
         files.addOutput(outputs.raw);
         files.addOutput(outputs.sounding);
     }
@@ -192,7 +118,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     const std::optional<sounding::RecordSettings> values = ReadRecordSettings(request.settings, settingError);
     if (!values) return InvalidSetting(std::move(settingError), status);
 
-    const PairPaths paths = OutputsFor(request.positionInput, request.depthInput,
+    const PairPaths paths = PairOf(request.positionInput, request.depthInput,
                                        JoinPath(DirectoryPart(request.positionInput), request.outputName));
     RunFiles files;
     files.addInput(paths.position);
@@ -249,7 +175,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             exportList.commit();
             return InvalidSetting(std::move(settingError), status);
         }
-        const PairPaths paths = OutputsFor(JoinPath(folder, position), JoinPath(folder, depth),
+        const PairPaths paths = PairOf(JoinPath(folder, position), JoinPath(folder, depth),
                                            PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);

@@ -1,6 +1,7 @@
 #include "files/output_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "files/file_system.h"
@@ -79,26 +80,42 @@ bool OutputFile::create(const std::string& path) {
         return false;
     }
     if (writtenDirectly_) writtenPath_ = finalPath_;
-    buffer_.reserve(kFirstBufferSize);
     return true;
 }
 
 void OutputFile::write(std::string_view bytes) {
     if (!file_) return;
-    if (buffer_.size() + bytes.size() > kBufferSize) flushBuffer();
     if (bytes.size() >= kBufferSize) {
+        flushBuffer();
         if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
         return;
     }
-    if (buffer_.size() + bytes.size() > buffer_.capacity()) buffer_.reserve(kBufferSize);
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    std::memcpy(append(bytes.size()), bytes.data(), bytes.size());
+}
+
+unsigned char* OutputFile::append(std::size_t bytes) {
+    makeRoom(bytes);
+    unsigned char* room = buffer_.get() + used_;
+    used_ += bytes;
+    return room;
+}
+
+// Flushes the buffer when the bytes do not fit any more, and lets it grow from its first size to
+// its full size at once when a file needs more.
+void OutputFile::makeRoom(std::size_t bytes) {
+    if (used_ + bytes <= capacity_) return;
+    if (capacity_ == kBufferSize || !file_) flushBuffer();
+    if (used_ + bytes <= capacity_) return;
+    const std::size_t capacity = capacity_ == 0 && bytes <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
+    auto larger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
 }
 
 void OutputFile::flushBuffer() {
-    if (!buffer_.empty() && !failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size()) {
-        failed_ = true;
-    }
-    buffer_.clear();
+    if (used_ > 0 && file_ && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_.get()) != used_) failed_ = true;
+    used_ = 0;
 }
 
 bool OutputFile::close() {
@@ -107,7 +124,8 @@ bool OutputFile::close() {
     if (std::fflush(file_.get()) != 0) failed_ = true;
     if (!CloseFile(file_)) failed_ = true;
     // A closed file waits for the end of its pair; its buffer is not needed meanwhile.
-    std::vector<char>().swap(buffer_);
+    buffer_.reset();
+    capacity_ = 0;
     return !failed_;
 }
 

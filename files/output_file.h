@@ -2,7 +2,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 #include "files/file_handle.h"
 
@@ -27,6 +27,9 @@ public:
     // Starts the file that will replace path; false when it cannot be created.
     bool create(const std::string& path);
     void write(std::string_view bytes);
+    // Room for the next bytes (at most 1 MiB), to be filled in place: they are part of the file
+    // as soon as the caller has written them.
+    unsigned char* append(std::size_t bytes);
     // A write has failed so far (some errors show only at close()).
     bool failed() const { return failed_; }
     // Flushes and closes the file; it is not yet in place. False when any write, the flush or the
@@ -45,12 +48,16 @@ public:
 
 private:
     void flushBuffer();
+    void makeRoom(std::size_t bytes);
 
     FileHandle file_;
     std::string finalPath_;
     std::string writtenPath_;
     bool writtenDirectly_ = false;
-    std::vector<char> buffer_;
+    // Bytes not yet handed to the file; never cleared, only the used ones count.
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
     bool failed_ = false;
 };
 

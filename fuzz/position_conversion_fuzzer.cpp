@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "support/scales_into_sounding_file.h"
 #include "text/messages.h"
 #include "raw/position_conversion.h"
 #include "raw/raw_survey_format.h"
@@ -186,8 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> soundingPath =
         options.scalesFromFile ? std::optional(folder.path("run.bin")) : std::nullopt;
     OutputFile output;
-    const ConversionResult result =
-        ConvertPositionData({folder.path("run.csv"), folder.path("run.raw"), soundingPath}, files, output, run);
+    const ConversionResult result = testing::ConvertPositionDataWithScalesInto(
+        soundingPath, {folder.path("run.csv"), folder.path("run.raw")}, files, output, run);
     output.commit();
 
     snapshot.requireUnchanged();

@@ -5,7 +5,6 @@
 
 #include "files/output_file.h"
 #include "raw/raw_survey_format.h"
-#include "sounding/scale_patch.h"
 #include "text/comma_fields.h"
 #include "text/line_reader.h"
 #include "text/messages.h"
@@ -75,17 +74,27 @@ LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
     return LineError::None;
 }
 
+class FinishedScales {
+public:
+    explicit FinishedScales(EpochScales* scales) : scales_(scales) {}
+    ~FinishedScales() {
+        if (scales_) scales_->finish();
+    }
+    FinishedScales(const FinishedScales&) = delete;
+    FinishedScales& operator=(const FinishedScales&) = delete;
+
+private:
+    EpochScales* scales_;
+};
+
 }  // namespace
 
 ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
                                      ConversionProgress& progress) {
+    const FinishedScales finishScales(conversion.epochScales);
     LineReader positionFile(conversion.positionPath);
     if (!positionFile.isOpen()) return ConversionResult::Failed(message::kRawInputDataError);
-    const bool withScales = conversion.scalesInto.has_value();
-    SoundingPatchStream soundingFile;
-    if (withScales && !soundingFile.open(*conversion.scalesInto)) {
-        return ConversionResult::Failed(message::kBinOutputDataError);
-    }
+    const bool withScales = conversion.epochScales != nullptr;
     RunFiles ownInput;
     ownInput.addInput(conversion.positionPath);
     if (!files.mayWrite(conversion.rawPath) || ownInput.isInput(conversion.rawPath) ||
@@ -108,10 +117,7 @@ ConversionResult ConvertPositionData(const PositionConversion& conversion, const
         raw::AppendEpoch(lines, epoch.lines, index == 1);
         rawFile.write(lines);
         lines.clear();
-        if (withScales) {
-            PatchSoundingScale(soundingFile, 2 * index, epoch.scale);
-            PatchSoundingScale(soundingFile, 2 * index + 1, epoch.scale);
-        }
+        if (withScales) conversion.epochScales->put(epoch.scale);
         lastSeconds = epoch.lines.seconds;
         progress.status(DecimalText(index));
         ++index;
@@ -124,7 +130,6 @@ ConversionResult ConvertPositionData(const PositionConversion& conversion, const
     raw::AppendClosingMark(lines, lastSeconds);
     rawFile.write(lines);
     if (!rawFile.close()) return ConversionResult::Failed(message::kRawOutputDataError);
-    if (!soundingFile.close()) return ConversionResult::Failed(message::kBinOutputDataError);
     return ConversionResult::Converted(static_cast<std::int32_t>(index - 1));
 }
 

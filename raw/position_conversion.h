@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "conversion/conversion_progress.h"
 #include "conversion/conversion_result.h"
+#include "conversion/epoch_scales.h"
 #include "files/output_file.h"
 #include "files/run_files.h"
 
@@ -14,9 +14,10 @@ namespace ostrel {
 struct PositionConversion {
     std::string positionPath;
     std::string rawPath;
-    // When the scales come from the position file: where the sounding file's bytes are now, so
-    // each epoch's scale (field 42) is written into its two sounding records.
-    std::optional<std::string> scalesInto;
+    // When the scales come from the position file: each epoch's scale (field 42, truncated to a
+    // whole number) is put here once the epoch is converted, for its two sounding records. They
+    // are finished when the conversion ends.
+    EpochScales* epochScales = nullptr;
 };
 
 // Turns a position file (one header line, then one line per epoch) into a raw survey file. The

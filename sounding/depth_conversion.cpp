@@ -1,5 +1,7 @@
 #include "sounding/depth_conversion.h"
 
+#include <cstring>
+
 #include "files/output_file.h"
 #include "sounding/sounding_record.h"
 #include "text/comma_fields.h"
@@ -16,9 +18,9 @@ constexpr int kHeaderLines = 3;
 // Channel letter and one skipped character stand between the third comma and the samples.
 constexpr std::size_t kSamplesAfterThirdComma = 3;
 
-// One data line as a whole sounding record, or nothing when the line lacks its time, its commas
-// or some of its 250 samples.
-bool FormRecord(std::string_view line, sounding::Header& header, std::string& record) {
+// One data line as a whole sounding record, written straight into the sounding file; false, with
+// nothing written, when the line lacks its time, its commas or some of its 250 samples.
+bool WriteRecord(std::string_view line, sounding::Header& header, OutputFile& soundingFile) {
     const CommaFields commas(line, 3);
     if (commas.commas() < 1) return false;
     const auto time = ReadTimeOfDay(commas.afterComma(1));
@@ -28,15 +30,20 @@ bool FormRecord(std::string_view line, sounding::Header& header, std::string& re
 
     sounding::SetChannel(header, afterThird[0]);
     sounding::SetTimeOfDay(header, time->milliseconds);
-    record.assign(reinterpret_cast<const char*>(header.data()), header.size());
-    record.resize(sounding::kRecordSize);
-    const char* characters = afterThird.data() + kSamplesAfterThirdComma - 1;
-    sounding::Samples samples;
-    for (std::size_t k = 0; k < sounding::kSampleCount; ++k) {
-        samples[k] = static_cast<std::int16_t>(static_cast<signed char>(characters[k]) - 48);
-    }
-    sounding::StoreSamples(reinterpret_cast<unsigned char*>(record.data() + sounding::kSamplesOffset), samples);
+    unsigned char* record = soundingFile.append(sounding::kRecordSize);
+    std::memcpy(record, header.data(), header.size());
+    sounding::StoreSampleCharacters(record + sounding::kSamplesOffset, afterThird.data() + kSamplesAfterThirdComma - 1);
     return true;
+}
+
+// The scales of the next epoch's records: its scale from the position file while there is one,
+// else the settings' scales.
+void TakeEpochScales(EpochScales& scales, const sounding::RecordSettings& settings, sounding::Header& header) {
+    if (const auto scale = scales.take()) {
+        sounding::SetScales(header.data(), *scale);
+    } else {
+        sounding::SetScales(header.data(), settings.scaleWidth, settings.endOfScale);
+    }
 }
 
 }  // namespace
@@ -55,12 +62,11 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
     }
 
     std::int64_t records = 0;
-    std::string record;
     std::string_view line;
     depthFile.skip(kHeaderLines);
     while (!soundingFile.failed() && !progress.stopRequested() && depthFile.next(line)) {
-        if (!FormRecord(line, header, record)) return ConversionResult::Failed(message::kBinReadError);
-        soundingFile.write(record);
+        if (conversion.epochScales && records % 2 == 0) TakeEpochScales(*conversion.epochScales, settings, header);
+        if (!WriteRecord(line, header, soundingFile)) return ConversionResult::Failed(message::kBinReadError);
         progress.status(DecimalText(records));
         ++records;
     }

@@ -4,6 +4,7 @@
 
 #include "conversion/conversion_progress.h"
 #include "conversion/conversion_result.h"
+#include "conversion/epoch_scales.h"
 #include "files/output_file.h"
 #include "files/run_files.h"
 #include "sounding/sounding_record.h"
@@ -15,6 +16,10 @@ struct DepthConversion {
     std::string depthPath;
     std::string soundingPath;
     sounding::RecordSettings settings;
+    // When the scales come from the position file, converted beside this one: records 2i and 2i+1
+    // get the scale of epoch i as both scales, for every epoch the position conversion gives; the
+    // others keep the settings' scales.
+    EpochScales* epochScales = nullptr;
 };
 
 // Turns a depth file (three header lines, then one line per record: a time of day after the

@@ -68,3 +68,16 @@ void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::i
 }
 
 }  // namespace ostrel
+
+namespace ostrel {
+
+bool PatchEveryRecordScale(const std::string& path, std::int16_t value) {
+    SoundingPatchStream stream;
+    if (!stream.open(path)) return false;
+    for (std::int64_t record = 0; !stream.reachedEnd() && !stream.failed(); ++record) {
+        PatchSoundingScale(stream, record, value);
+    }
+    return stream.close();
+}
+
+}  // namespace ostrel

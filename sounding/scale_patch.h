@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "files/file_handle.h"
-#include <memory>
 
 namespace ostrel {
 
@@ -25,6 +25,10 @@ public:
     bool open(const std::string& path);
     // Writes back what was patched and closes the file; false when any read, write or the close failed.
     bool close();
+    // A record past the end of the file was patched: this and every later patch did nothing.
+    bool reachedEnd() const { return pastEnd_; }
+    // A read or write of a record failed; every later patch does nothing.
+    bool failed() const { return failed_; }
 
 private:
     friend void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value);
@@ -45,5 +49,9 @@ private:
 
 // Stores value as scale width and as end of scale of the given record.
 void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value);
+
+// Stores value as both scales of every record of the sounding file at path; false when the file
+// cannot be opened, read or written.
+bool PatchEveryRecordScale(const std::string& path, std::int16_t value);
 
 }  // namespace ostrel

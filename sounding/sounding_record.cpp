@@ -20,9 +20,11 @@ void SetTimeOfDay(Header& header, std::int32_t milliseconds) {
     StoreInt32(&header[kTimeOffset], milliseconds);
 }
 
-void SetScales(unsigned char* header, std::int16_t value) {
-    StoreInt16(header + kScaleWidthOffset, value);
-    StoreInt16(header + kEndOfScaleOffset, value);
+void SetScales(unsigned char* header, std::int16_t value) { SetScales(header, value, value); }
+
+void SetScales(unsigned char* header, std::int16_t scaleWidth, std::int16_t endOfScale) {
+    StoreInt16(header + kScaleWidthOffset, scaleWidth);
+    StoreInt16(header + kEndOfScaleOffset, endOfScale);
 }
 
 }  // namespace ostrel::sounding

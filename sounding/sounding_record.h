@@ -47,7 +47,6 @@ struct RecordSettings {
     std::int16_t scaleWidth = 0;    // m; 0 when the position file's scales will replace them
     std::int16_t endOfScale = 0;    // m
 };
-using Samples = std::array<std::int16_t, kSampleCount>;
 
 inline void StoreInt16(unsigned char* at, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -60,12 +59,16 @@ inline void StoreInt32(unsigned char* at, std::int32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
 }
 
-// The 250 samples of a record, little-endian: one block copy where the host is little-endian too.
-inline void StoreSamples(unsigned char* at, const Samples& samples) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, samples.data(), sizeof samples);
-    } else {
-        for (std::size_t k = 0; k < kSampleCount; ++k) StoreInt16(at + 2 * k, samples[k]);
+// The 250 samples of a record from their characters: each character's code as a signed 8-bit
+// number, minus 48, stored little-endian. One pass the compiler turns into wide instructions.
+inline void StoreSampleCharacters(unsigned char* at, const char* characters) {
+    for (std::size_t k = 0; k < kSampleCount; ++k) {
+        const auto sample = static_cast<std::int16_t>(static_cast<signed char>(characters[k]) - 48);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at + 2 * k, &sample, sizeof sample);
+        } else {
+            StoreInt16(at + 2 * k, sample);
+        }
     }
 }
 
@@ -86,6 +89,7 @@ void SetChannel(Header& header, char channelLetter);
 void SetTimeOfDay(Header& header, std::int32_t milliseconds);
 // Both scale fields to the same value, as the position file's scale gives them.
 void SetScales(unsigned char* header, std::int16_t value);
+void SetScales(unsigned char* header, std::int16_t scaleWidth, std::int16_t endOfScale);
 
 }  // namespace sounding
 }  // namespace ostrel

@@ -43,7 +43,7 @@ const Conversion kPosition{"Position", "pos.csv", "line7.raw", testing::Position
                            message::kRawOutputDataError,
                            [](const std::string& input, const std::string& output, const RunFiles& files,
                               OutputFile& file, ConversionProgress& progress) {
-                               return ConvertPositionData({input, output, std::nullopt}, files, file, progress);
+                               return ConvertPositionData({input, output}, files, file, progress);
                            }};
 
 enum class Naming { SamePath, SymbolicLink, HardLink, AnotherInputOfTheExport };

@@ -10,6 +10,7 @@
 #include "raw/position_conversion.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/scales_into_sounding_file.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -125,11 +126,13 @@ protected:
     }
 
     // The conversion as the Export command runs it: a failure's message goes on the status line,
-    // and the raw survey file is put in place at once, as at the end of the pair.
+    // and the raw survey file is put in place at once, as at the end of the pair. Given a sounding
+    // file, each epoch's scale goes into its two records as the conversion hands it over.
     ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt)
     {
         OutputFile rawFile;
-        const ConversionResult result = ConvertPositionData({path, rawPath, sounding}, inputs, rawFile, run);
+        const ConversionResult result =
+            testing::ConvertPositionDataWithScalesInto(sounding, {path, rawPath}, inputs, rawFile, run);
         if (result.outcome == Outcome::Failed)
             run.status(result.message);
         rawFile.commit();
@@ -396,26 +399,6 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
     EXPECT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 1);
     EXPECT_EQ(folder.read("line7.bin"), soundingBefore);
-}
-
-TEST_F(PositionConversionTest, MissingSoundingFileIsBinOutputDataError)
-{
-    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)}), soundingPath);
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-    EXPECT_FALSE(folder.exists("line7.bin"));
-}
-
-TEST_F(PositionConversionTest, ScalePatchWriteErrorIsBinOutputDataError)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", soundingPath);
-    const ConversionResult result =
-        convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0, "12"), EpochAt(1, "13")}), soundingPath);
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -169,15 +169,18 @@ TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
 }
 
-// A stop asked for after the status line was set a given number of times: during the depth
-// conversion, during the position conversion, and (for catalogs) during the second pair.
+// A stop asked for after the status line was set a given number of times: before the first
+// record, during the depth conversion, and (with the scales typed in, when the position
+// conversion follows the depth conversion and shows its epochs) during the position conversion.
 TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace)
 {
     useSinglePair();
     folder.write("o.raw", "previous raw survey file");
     folder.write("o.bin", "previous sounding file");
-    for (const std::size_t updates : {std::size_t{0}, std::size_t{3}, std::size_t{7}}) {
-        SCOPED_TRACE(updates);
+    const std::pair<bool, std::size_t> stops[] = {{true, 0}, {true, 3}, {false, 0}, {false, 3}, {false, 7}};
+    for (const auto& [scalesFromFile, updates] : stops) {
+        SCOPED_TRACE(std::to_string(updates) + (scalesFromFile ? " updates, scales from the file" : " updates"));
+        run.request.settings.scalesFromPositionFile = scalesFromFile;
         run.stopAfterStatusUpdates = updates;
         EXPECT_EQ(runExport().outcome, Kind::Stopped);
         EXPECT_EQ(run.statusLine(), "Export Stopped");

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+// The scale of every epoch, handed from the position conversion to the depth conversion while
+// both run side by side, so that each sounding record is written once, with its final scales.
+//
+// The position conversion puts the scale of each epoch it has converted, in order, and finishes
+// when it ends for any reason; the depth conversion takes them in order and learns when no more
+// will come. Scales travel in blocks and only a few blocks wait at any time, so memory stays small
+// for a survey of any size. Made for one thread that puts and one that takes.
+class EpochScales {
+public:
+    // The scale of the next epoch. Waits while the taker is far behind, unless it has closed.
+    void put(std::int16_t scale);
+    // No more scales will be put.
+    void finish();
+
+    // The scale of the next epoch, or nothing when the position conversion finished before it.
+    std::optional<std::int16_t> take() {
+        if (taken_ < taking_.size()) return taking_[taken_++];
+        return takeNextBlock();
+    }
+    // The taker wants no more scales: the putter never waits from now on.
+    void close();
+
+private:
+    static constexpr std::size_t kBlockSize = 4096;
+    static constexpr std::size_t kBlocksWaiting = 8;
+
+    void hand(std::vector<std::int16_t> block);
+    std::optional<std::int16_t> takeNextBlock();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<std::int16_t>> waiting_;
+    bool finished_ = false;
+    bool closed_ = false;
+
+    // Each thread's own, on cache lines of their own, so that neither slows the other down.
+    alignas(64) std::vector<std::int16_t> putting_;
+    alignas(64) std::vector<std::int16_t> taking_;
+    std::size_t taken_ = 0;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,143 @@
+#include "export/pair_conversion.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "conversion/epoch_scales.h"
+#include "files/output_file.h"
+#include "raw/position_conversion.h"
+#include "sounding/depth_conversion.h"
+#include "sounding/scale_patch.h"
+#include "text/messages.h"
+
+namespace ostrel {
+
+namespace {
+
+// How often a pair waiting for its position conversion looks whether the user asked to stop.
+constexpr std::chrono::milliseconds kStopCheckInterval{20};
+
+struct PairOutputs {
+    OutputFile sounding;
+    OutputFile raw;
+};
+
+// The progress of a position conversion that runs beside the depth conversion: it shows nothing
+// while it runs (the depth conversion's records do), keeps its last status for the end of the
+// pair, and stops when told.
+class BesideProgress : public ConversionProgress {
+public:
+    void status(std::string_view text) override { last_.assign(text); }
+    bool stopRequested() const override { return stop_.load(std::memory_order_relaxed); }
+
+    void requestStop() { stop_ = true; }
+    // The status the conversion set last; read once it has ended.
+    const std::string& last() const { return last_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::string last_;
+};
+
+// Puts the pair's files in place once both conversions have run. A file that cannot be put in
+// place fails its conversion, and the raw survey file of a failed depth conversion is dropped.
+PairOutcome FinishPair(ExportProgress& progress, PairOutputs& outputs, const ConversionResult& position,
+                       PairCounts& counts) {
+    if (!outputs.sounding.commit()) {
+        progress.status(message::kBinOutputDataError);
+        counts = {};
+        return PairOutcome::DepthFailed;
+    }
+    const bool rawPlaced = outputs.raw.commit();
+    if (!position.converted()) {
+        progress.status(position.message);
+        return PairOutcome::PositionFailed;
+    }
+    if (!rawPlaced) {
+        progress.status(message::kRawOutputDataError);
+        counts.position = 0;
+        return PairOutcome::PositionFailed;
+    }
+    return PairOutcome::Converted;
+}
+
+PairOutcome DepthFailed(ExportProgress& progress, PairOutputs& outputs, const ConversionResult& depth) {
+    progress.status(depth.message);
+    outputs.sounding.commit();
+    return PairOutcome::DepthFailed;
+}
+
+// The scales come from the settings: the depth conversion, then (if it converted) the position
+// conversion.
+PairOutcome ConvertOneAfterTheOther(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+    PairOutputs outputs;
+    const ConversionResult depth =
+        ConvertDepthData({paths.depth, paths.sounding, job.settings}, job.files, outputs.sounding, job.progress);
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    counts.depth = depth.storedCount();
+    if (!depth.converted()) return DepthFailed(job.progress, outputs, depth);
+    const ConversionResult position =
+        ConvertPositionData({paths.position, paths.raw}, job.files, outputs.raw, job.progress);
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    counts.position = position.storedCount();
+    return FinishPair(job.progress, outputs, position, counts);
+}
+
+// The scales come from the position file: both conversions side by side, the position conversion
+// on a thread of its own handing each epoch's scale to the depth conversion.
+PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+    PairOutputs outputs;
+    EpochScales scales;
+    BesideProgress positionProgress;
+    std::future<ConversionResult> position = std::async(std::launch::async, [&] {
+        return ConvertPositionData({paths.position, paths.raw, &scales}, job.files, outputs.raw, positionProgress);
+    });
+    // However this function is left, the position conversion stops waiting and ends before the
+    // future's end waits for it.
+    const struct Release {
+        EpochScales& scales;
+        BesideProgress& progress;
+        ~Release() {
+            scales.close();
+            progress.requestStop();
+        }
+    } release{scales, positionProgress};
+    const ConversionResult depth = ConvertDepthData({paths.depth, paths.sounding, job.settings, &scales}, job.files,
+                                                    outputs.sounding, job.progress);
+    scales.close();
+    if (job.progress.stopRequested() || !depth.converted()) {
+        positionProgress.requestStop();
+        position.wait();
+        outputs.raw.discard();
+        if (job.progress.stopRequested()) return PairOutcome::Stopped;
+        if (outputs.sounding.pending()) {
+            // Every record written so far, the last ones still in the buffer included.
+            outputs.sounding.close();
+            PatchEveryRecordScale(outputs.sounding.writtenPath(), job.settings.scaleWidth);
+        }
+        return DepthFailed(job.progress, outputs, depth);
+    }
+    counts.depth = depth.storedCount();
+    while (position.wait_for(kStopCheckInterval) != std::future_status::ready) {
+        if (job.progress.stopRequested()) positionProgress.requestStop();
+    }
+    const ConversionResult result = position.get();
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    if (!positionProgress.last().empty()) job.progress.status(positionProgress.last());
+    counts.position = result.storedCount();
+    return FinishPair(job.progress, outputs, result, counts);
+}
+
+}  // namespace
+
+PairPaths PairOf(std::string position, std::string depth, const std::string& base) {
+    return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
+}
+
+PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+    counts = {};
+    return job.scalesFromPositionFile ? ConvertSideBySide(paths, job, counts) : ConvertOneAfterTheOther(paths, job, counts);
+}
+
+}  // namespace ostrel

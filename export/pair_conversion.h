@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "export/export_command.h"
+#include "files/run_files.h"
+#include "sounding/sounding_record.h"
+
+namespace ostrel {
+
+// The files of one pair: its two inputs and its two outputs.
+struct PairPaths {
+    std::string position;
+    std::string depth;
+    std::string raw;
+    std::string sounding;
+};
+
+// The inputs of a pair and the outputs base.raw and base.bin.
+PairPaths PairOf(std::string position, std::string depth, const std::string& base);
+
+// What converting a pair needs beside its paths.
+struct PairJob {
+    sounding::RecordSettings settings;
+    bool scalesFromPositionFile = true;
+    const RunFiles& files;
+    ExportProgress& progress;
+};
+
+enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
+
+// Converts one pair as the depth conversion followed, when it converted, by the position
+// conversion would: the same files with the same bytes, the same counts, the same final status.
+// Its two outputs are put in place when the pair is finished, also when one of its conversions
+// failed (they hold what was written before the failure); a stopped pair puts neither in place.
+//
+// When the scales come from the position file, both conversions run side by side and each
+// sounding record is written once with its final scales. Should the depth conversion fail, the
+// records it wrote get the settings' scales back, as no position conversion would have run.
+PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts);
+
+}  // namespace ostrel
