@@ -106,9 +106,63 @@ long long TruncateSum(long long whole, int fractionSign) {
     return whole;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Up to maxDigits digits at text[at] as a number, moving at past them; false when there is none.
+bool ReadDigits(std::string_view text, std::size_t& at, std::size_t maxDigits, std::uint64_t& value,
+                std::size_t& count) {
+    value = 0;
+    count = 0;
+    while (at < text.size() && IsDigit(text[at]) && count < maxDigits) {
+        value = value * 10 + static_cast<std::uint64_t>(text[at++] - '0');
+        ++count;
+    }
+    return count > 0;
+}
+
+// Digits enough for any hour, minute or whole second a 32-bit time can hold, and few enough that
+// the seconds' digits, whole and fraction together, are an exact double.
+constexpr std::size_t kWholeDigits = 9;
+constexpr std::size_t kSecondsDigits = 15;
+
+// The times survey exports write, plain digits "h:m:s" or "h:m:s.fff", read quickly; nothing for
+// any other text, which the general reading then takes. The seconds' value is their digits over
+// a power of ten, both exact doubles, and one correctly rounded division gives the nearest double
+// to the decimal number, as the general reading does.
+std::optional<TimeOfDay> ReadPlainTimeOfDay(std::string_view text) {
+    std::size_t at = 0;
+    std::uint64_t hour = 0, minute = 0, whole = 0, fraction = 0;
+    std::size_t digits = 0, wholeDigits = 0, fractionDigits = 0;
+    if (!ReadDigits(text, at, kWholeDigits, hour, digits) || at >= text.size() || text[at++] != ':') return {};
+    if (!ReadDigits(text, at, kWholeDigits, minute, digits) || at >= text.size() || text[at++] != ':') return {};
+    if (!ReadDigits(text, at, kWholeDigits, whole, wholeDigits)) return {};
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        ReadDigits(text, at, kSecondsDigits - wholeDigits, fraction, fractionDigits);
+    }
+    // Whatever could still belong to the number (more digits, an exponent, a hexadecimal prefix)
+    // is for the general reading.
+    if (at < text.size() && (IsDigit(text[at]) || std::string_view(".eExX").find(text[at]) != std::string_view::npos)) {
+        return {};
+    }
+    std::uint64_t scale = 1;
+    for (std::size_t i = 0; i < fractionDigits; ++i) scale *= 10;
+    std::uint64_t thousandths = fraction;
+    for (std::size_t i = fractionDigits; i < 3; ++i) thousandths *= 10;
+    for (std::size_t i = 3; i < fractionDigits; ++i) thousandths /= 10;
+    const std::uint64_t milliseconds = hour * 3'600'000 + minute * 60'000 + whole * 1000 + thousandths;
+    if (milliseconds > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return {};
+    const double seconds = static_cast<double>(whole * scale + fraction) / static_cast<double>(scale);
+    TimeOfDay time;
+    time.seconds = static_cast<double>(hour) * 3600.0 + seconds + static_cast<double>(minute) * 60.0;
+    time.milliseconds = static_cast<std::int32_t>(milliseconds);
+    return time;
+}
+
 }  // namespace
 
 std::optional<TimeOfDay> ReadTimeOfDay(std::string_view text) {
+    if (const auto plain = ReadPlainTimeOfDay(text)) return plain;
     const auto hour = ScanInt(text);
     if (!hour || hour->consumed >= text.size() || text[hour->consumed] != ':') return std::nullopt;
     text.remove_prefix(hour->consumed + 1);

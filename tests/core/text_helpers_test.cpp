@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -348,6 +349,43 @@ TEST(ReadTimeOfDay, MillisecondsAreTheExactDecimalValueTruncated)
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->milliseconds, *c.milliseconds);
         EXPECT_EQ(got->seconds, static_cast<double>(h * 3600) + s + static_cast<double>(m * 60));
+    }
+}
+
+// The plain times survey exports write are read by a shortcut; thousands of them, with every count
+// of digits, must read as the C library reads them, to the last bit of the seconds.
+TEST(ReadTimeOfDay, PlainTimesAgreeWithTheCLibrary)
+{
+    std::mt19937_64 random(42);
+    const auto digitsOf = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string hour = digitsOf(1 + static_cast<int>(random() % 3));
+        const std::string minute = digitsOf(1 + static_cast<int>(random() % 2));
+        const std::string whole = digitsOf(1 + static_cast<int>(random() % 3));
+        const bool withFraction = random() % 4 != 0;
+        const std::string fraction = withFraction ? digitsOf(static_cast<int>(random() % 14)) : "";
+        const std::string text = hour + ":" + minute + ":" + whole + (withFraction ? "." + fraction : "") + ",12.5";
+        SCOPED_TRACE(text);
+        int h = 0, m = 0;
+        double seconds = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%d:%d:%lf", &h, &m, &seconds), 3);
+        const std::string thousandths = (fraction + "000").substr(0, 3);
+        const long long milliseconds =
+            h * 3600000LL + m * 60000LL + std::stoll(whole) * 1000 + std::stoll(thousandths);
+
+        const std::optional<TimeOfDay> got = ReadTimeOfDay(text);
+        if (milliseconds > std::numeric_limits<std::int32_t>::max()) {
+            EXPECT_FALSE(got.has_value());
+            continue;
+        }
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->seconds, static_cast<double>(h * 3600) + seconds + static_cast<double>(m * 60));
+        EXPECT_EQ(got->milliseconds, milliseconds);
     }
 }
 
