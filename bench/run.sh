@@ -3,17 +3,23 @@
 #
 #   bench/run.sh [--epochs N] [--cli PATH] [--dialog]
 #
-# Builds ostrelconv-cli and ostrelconv-make-survey in Release into build-bench/, writes a synthetic
-# survey of N epochs (default 1000000: two depth lines of 250 samples and one position line of 42
-# fields per epoch) into a temporary folder, and converts it five times with ostrelconv-cli under
-# /usr/bin/time -v. In the same run it times the floor five times: reading the same input bytes
-# (cat to /dev/null) and writing new files of the outputs' sizes (dd from /dev/zero) in the same
-# folder, which is what any converter must at least pay. Every timed run starts after a sync, so
-# none pays for writing back what an earlier one left; within it files are read from and written
-# to the page cache, as the export reads and writes them.
+# Builds ostrelconv-cli, ostrelconv-make-survey and ostrel-io-floor in Release into build-bench/,
+# writes a synthetic survey of N epochs (default 1000000: two depth lines of 250 samples and one
+# position line of 42 fields per epoch) into a temporary folder, and converts it five times with
+# ostrelconv-cli under /usr/bin/time -v. Taking turns with it, it times two floors five times,
+# what any converter must at least pay to read the same inputs and write outputs of the same sizes
+# in the same folder:
+#   tight floor    ostrel-io-floor, one process reading both inputs and writing two new files,
+#                  1 MiB at a time;
+#   cat+dd floor   cat of the inputs to /dev/null and dd of new files from /dev/zero, looser,
+#                  since dd copies in small blocks and three processes start.
+# Every timed run starts after a sync, so none pays for writing back what an earlier one left;
+# within it files are read from and written to the page cache, as the export reads and writes
+# them. The floors swing with the page cache and the other work on the machine, the cat+dd floor
+# most: quote medians, and compare runs made in one go.
 #
-# Prints input and output MB (10^6 bytes), the median and minimum of the export's and the floor's
-# wall seconds, the ratio of the medians, the export's throughput (input + output MB per second)
+# Prints input and output MB (10^6 bytes), the median and minimum of the export's and the floors'
+# wall seconds, the ratios of the medians, the export's throughput (input + output MB per second)
 # and its peak resident memory. It checks no target: people read the figures.
 #
 #   --epochs N   survey size (default 1000000)
