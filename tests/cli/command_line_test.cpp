@@ -308,8 +308,9 @@ TEST_F(RunOnSample, OutputThatCannotBeWrittenMakesSuccessAFailure) {
         std::ostream& out = c.stdoutRefuses ? refused : captured;
         std::ostream& err = c.stdoutRefuses ? captured : refused;
         EXPECT_EQ(cli::Run(views, out, err, false), c.exitCode);
-        if (c.stdoutRefuses)
+        if (c.stdoutRefuses) {
             EXPECT_NE(captured.str().find("cannot write to standard output"), std::string::npos) << captured.str();
+        }
     }
     // The export's files were still written whole.
     EXPECT_EQ(folder.read("line7.bin").size(), 16 * 535u);

@@ -1,13 +1,14 @@
 # Runs the real ostrelconv-cli on a copy of the sample survey in a folder whose name holds a blank,
 # and checks what a script sees: the exit code, stdout, stderr and the two files written.
-# Called as: cmake -DCLI=<program> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P this file
+# Called as: cmake -DCLI=<program> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P this file,
+# with -DEMULATOR=<program> when CLI runs through one (wine for the Windows build).
 file(REMOVE_RECURSE "${WORK}")
 set(folder "${WORK}/survey run")
 file(MAKE_DIRECTORY "${folder}")
 file(COPY "${SAMPLES}/sample_pos.csv" "${SAMPLES}/sample_dpt.csv" DESTINATION "${folder}")
 
 execute_process(
-  COMMAND "${CLI}" --draft=20 "${folder}/sample_pos.csv" "${folder}/sample_dpt.csv" line7
+  COMMAND ${EMULATOR} "${CLI}" --draft=20 "${folder}/sample_pos.csv" "${folder}/sample_dpt.csv" line7
   RESULT_VARIABLE exit_code
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)

@@ -416,6 +416,9 @@ TEST_F(DepthOutputOverInput, SamePath)
 
 TEST_F(DepthOutputOverInput, SymbolicLinkToTheDepthFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     depthPath = folder.write("dep.csv", depthText);
     fs::create_symlink(depthPath, soundingPath);
     expectRefused(depthPath, depthText);

@@ -354,6 +354,9 @@ TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
 
 TEST_F(ExportTest, RawFileNamingAnInputIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(4, 3);
     for (const std::string& input : {dialog.dptdataText, dialog.posdataText}) {
         SCOPED_TRACE(input);

@@ -474,6 +474,9 @@ TEST_F(RawOutputOverInput, SamePath)
 
 TEST_F(RawOutputOverInput, SymbolicLinkToThePositionFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     positionPath = folder.write("pos.csv", positionText);
     fs::create_symlink(positionPath, rawPath);
     expectRefused(positionPath, positionText);
@@ -488,6 +491,9 @@ TEST_F(RawOutputOverInput, HardLinkToThePositionFile)
 
 TEST_F(RawOutputOverInput, AnotherInputOfTheExport)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     positionPath = folder.write("pos.csv", positionText);
     const std::string depthText = "h1\nh2\nh3\nD,10:30:00,12.5,H,0123\n";
     const std::string depthPath = folder.write("dep.csv", depthText);

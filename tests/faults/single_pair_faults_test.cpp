@@ -60,7 +60,7 @@ protected:
 
     static std::string contentOf(const std::string& path)
     {
-        return fs::is_regular_file(path) ? testing::ReadFile(path) : std::string();
+        return fs::is_regular_file(FsPath(path)) ? testing::ReadFile(FsPath(path)) : std::string();
     }
 
     void writeInputs(const std::string& position, const std::string& depth)
@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(outcome.kind == Kind::Done, WasDone(dialog)) << "Done was shown for a failure";
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         if (outcome.kind == Kind::Done) {
-            const fs::path sounding = fs::path(dialog.posdataText).parent_path() / (dialog.outdataText + ".bin");
+            const fs::path sounding = FsPath(dialog.posdataText).parent_path() / FsPath(dialog.outdataText + ".bin");
             EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(dialog.snd_cnt) * sounding::kRecordSize);
         }
         return outcome;
@@ -172,6 +172,9 @@ TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
 // An output that is an input under another name (a link) is refused, and the input survives.
 TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(PositionFile(2), DepthFile(2));
     fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
 
@@ -181,6 +184,9 @@ TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 
 TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(PositionFile(2), DepthFile(2));
     fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
 
@@ -359,8 +365,8 @@ TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
     fs::create_directory(run);
     testing::WriteFile(run / fs::path(u8"Position ü.csv"), PositionFile(2));
     testing::WriteFile(run / fs::path(u8"Tiefe ö.csv"), DepthFile(2));
-    dialog.posdataText = (run / fs::path(u8"Position ü.csv")).string();
-    dialog.dptdataText = (run / fs::path(u8"Tiefe ö.csv")).string();
+    dialog.posdataText = Utf8Path(run / fs::path(u8"Position ü.csv"));
+    dialog.dptdataText = Utf8Path(run / fs::path(u8"Tiefe ö.csv"));
     dialog.outdataText = "Linie 7 é";
 
     EXPECT_EQ(runExport().kind, Kind::Done);
