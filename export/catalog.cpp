@@ -34,8 +34,8 @@ bool ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes
 }
 
 // The catalog's text as UTF-8 without its byte-order mark. Editors save "UTF-8 with BOM", and
-// Windows PowerShell 5 writes "dir -Name > list.log" in UTF-16 with a mark; the mark is no part
-// of the first name.
+// Windows PowerShell 5 writes "Get-ChildItem -Name > list.log" in UTF-16 with a mark; the mark is
+// no part of the first name.
 std::string CatalogText(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
     if (bytes.starts_with(kUtf16LittleEndianMark)) {
