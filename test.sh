@@ -11,6 +11,11 @@ ctest --test-dir "$OSTREL_BUILD" --output-on-failure
 "$OSTREL_ROOT/scripts/package.sh"
 "$OSTREL_ROOT/scripts/check_package.sh" "$OSTREL_ROOT"/build-package/ostrelconv_*.deb
 
+# The Windows build: its core and command-line tests under wine (build-windows/), then the Windows
+# zip (dist/), which may need no DLL beyond Windows' own.
+"$OSTREL_ROOT/scripts/windows.sh"
+"$OSTREL_ROOT/scripts/windows_release.sh"
+
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of
 # every fuzzer; both fail on any report.
 "$OSTREL_ROOT/scripts/sanitize.sh"

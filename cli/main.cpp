@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #ifdef _WIN32
 #include <io.h>
+
+#include "files/windows_text.h"
 #else
 #include <unistd.h>
 #endif
@@ -24,18 +27,21 @@ bool StderrIsTerminal() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifndef _WIN32
-    // A closed pipe on stdout must not end the process halfway through writing the outputs; the
-    // failed write is reported in the exit code instead.
-    std::signal(SIGPIPE, SIG_IGN);
+// The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
+// the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
+#ifdef _WIN32
+std::vector<std::string> Arguments(int argc, wchar_t** argv) { return ostrel::Utf8Arguments(argc, argv); }
+#else
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 #endif
+
+template <typename Char>
+int Main(int argc, Char** argv) {
     ostrel::cli::CatchStopSignals();
     try {
-        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-        return ostrel::cli::Run(arguments, std::cout, std::cerr, StderrIsTerminal());
+        const std::vector<std::string> arguments = Arguments(argc, argv);
+        const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+        return ostrel::cli::Run(views, std::cout, std::cerr, StderrIsTerminal());
     } catch (const std::exception& error) {
         std::cerr << "ostrelconv-cli: " << error.what() << '\n';
     } catch (...) {
@@ -43,3 +49,19 @@ int main(int argc, char** argv) {
     }
     return ostrel::cli::exit_code::kFailed;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    const ostrel::Utf8Console console;
+    return Main(argc, argv);
+}
+#else
+int main(int argc, char** argv) {
+    // A closed pipe on stdout must not end the process halfway through writing the outputs; the
+    // failed write is reported in the exit code instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    return Main(argc, argv);
+}
+#endif

@@ -9,6 +9,9 @@ namespace ostrel {
 // A catalog file: one input file name per line. It is read whole at the start of a catalog run,
 // so it is read only once (it may be a pipe) and every file it lists is known before the first
 // output is written. Memory stays small for any file: a catalog may hold kMaxBytes.
+//
+// Names are UTF-8. A UTF-8 byte-order mark at the start is no part of the first name, and a
+// catalog that starts with a UTF-16 byte-order mark (either byte order) is read as UTF-16.
 class Catalog {
 public:
     static constexpr std::size_t kMaxBytes = 1 << 20;

@@ -7,6 +7,10 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h makes ReplaceFile a macro for a function of its own, which would rename ours here.
+#undef ReplaceFile
+
+#include "files/windows_text.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,12 +29,22 @@ constexpr int kMaxLinksFollowed = 40;
 }  // namespace
 
 fs::path FsPath(std::string_view utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#ifdef _WIN32
+    // Windows names files in UTF-16. Text that is not UTF-8 names no file: the empty path, which
+    // every file operation refuses, instead of the exception the library's conversion throws.
+    return fs::path(WideFromUtf8(utf8).value_or(std::wstring()));
+#else
+    // Elsewhere a name is the bytes it is, UTF-8 or not.
+    return fs::path(std::string(utf8));
+#endif
 }
 
 std::string Utf8Path(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+#ifdef _WIN32
+    return Utf8FromWide(path.native());
+#else
+    return path.native();
+#endif
 }
 
 std::string FollowLinks(const std::string& path) {

@@ -10,7 +10,8 @@
 namespace ostrel {
 
 // Paths travel through the program as UTF-8 text; these turn them into the file system's own
-// form and back, on every platform.
+// form and back, on every platform, and never throw. On Windows a path that is not UTF-8 names
+// no file (FsPath gives the empty path); elsewhere a name is the bytes it is.
 std::filesystem::path FsPath(std::string_view utf8);
 std::string Utf8Path(const std::filesystem::path& path);
 

@@ -1,7 +1,7 @@
 #include "files/open_file.h"
 
 #ifdef _WIN32
-#include <filesystem>
+#include "files/file_system.h"
 #endif
 
 namespace ostrel {
@@ -10,9 +10,8 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     // The file system would take a NUL byte as the end of the name and open another file.
     if (path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
-    const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
     const std::string narrowMode(mode);
-    return _wfopen(wide.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    return _wfopen(FsPath(path).c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
 #else
     return std::fopen(path.c_str(), mode);
 #endif

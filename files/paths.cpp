@@ -1,13 +1,17 @@
 #include "files/paths.h"
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
 
 #ifdef _WIN32
 constexpr std::string_view kSeparators = "/\\:";
+constexpr char kSeparator = '\\';
 #else
 constexpr std::string_view kSeparators = "/";
+constexpr char kSeparator = '/';
 #endif
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -37,10 +41,13 @@ std::string ExtensionOf(std::string_view path) {
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
     std::string joined(folder);
-    if (!IsSeparator(joined.back())) joined += '/';
+    if (!joined.empty() && !IsSeparator(joined.back())) joined += kSeparator;
     joined += name;
+#ifdef _WIN32
+    // Windows takes "/" for "\" too; the path shown is written in its own form only.
+    std::replace(joined.begin(), joined.end(), '/', kSeparator);
+#endif
     return joined;
 }
 

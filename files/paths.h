@@ -15,7 +15,9 @@ std::string DirectoryPart(std::string_view path);
 std::string NamePart(std::string_view path);
 // The file name from its last full stop on, full stop included; empty when there is none.
 std::string ExtensionOf(std::string_view path);
-// name inside folder; just name when folder is empty (the current folder).
+// name inside folder; just name when folder is empty (the current folder). The separator is the
+// platform's: "/", or on Windows "\", where every "/" of the result becomes "\" as well, so that
+// a path shown to the user is never a mixture such as C:\run\day/d2.csv.
 std::string JoinPath(std::string_view folder, std::string_view name);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

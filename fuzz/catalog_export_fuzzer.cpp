@@ -37,6 +37,13 @@ std::string CatalogOf(std::string_view piece) {
     return catalog;
 }
 
+// A UTF-8 byte-order mark at the start of a catalog is no part of its first name. (A UTF-16 mark
+// holds a 0xFF byte, which never reaches a catalog here.)
+std::string_view WithoutByteOrderMark(std::string_view catalog) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    return catalog.starts_with(kUtf8Mark) ? catalog.substr(kUtf8Mark.size()) : catalog;
+}
+
 std::string OutputName(std::size_t pair, std::string_view ending) {
     return "out" + Decimal(static_cast<std::int64_t>(pair)) + std::string(ending);
 }
@@ -92,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t pair = 1; pair <= converted; ++pair) RequireOutputsOfPair(pair);
     Require(run.mismatches.size() <= converted, "a count message box only for a pair converted");
 
-    const auto positions = SplitLines(positionCatalog);
-    const auto depths = SplitLines(depthCatalog);
+    const auto positions = SplitLines(WithoutByteOrderMark(positionCatalog));
+    const auto depths = SplitLines(WithoutByteOrderMark(depthCatalog));
     const std::size_t pairs = std::min(positions.size(), depths.size());
     if (report.outcome == ExportReport::Outcome::Done) {
         Require(run.statusLine() == message::kDone && report.status == message::kDone, "a run that converted every pair says Done");

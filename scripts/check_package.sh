@@ -37,7 +37,7 @@ check_control_fields() {
   local depends names library
   depends="$(field Depends)"
   names="$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//')"
-  for library in libc6 libstdc++6 libpng16-16 libqt6widgets6; do
+  for library in libc6 libstdc++6 libqt6widgets6; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library, which the programs link: $depends"
   done
   ok "control: $(field Package) $(field Version) $(field Architecture), depends on $depends"

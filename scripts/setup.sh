@@ -1,5 +1,5 @@
-# Shared by run.sh and test.sh (sourced, not run): installs the Debian packages the build needs
-# when they are missing, then configures and builds the whole tree into build/.
+# Shared by run.sh, test.sh and scripts/windows.sh (sourced, not run): installs the Debian packages
+# a build needs when they are missing, then configures and builds the whole tree into build/.
 
 readonly OSTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly OSTREL_BUILD="$OSTREL_ROOT/build"
@@ -7,7 +7,7 @@ readonly OSTREL_BUILD="$OSTREL_ROOT/build"
 readonly OSTREL_PACKAGES=(
   build-essential cmake ninja-build
   libgtest-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev xvfb x11-apps libpng-dev
+  qt6-base-dev libgl-dev xvfb x11-apps libpng-dev libstb-dev
   clang libclang-rt-14-dev
   help2man python3 bash-completion lintian desktop-file-utils appstream file
 )

@@ -15,14 +15,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/file_system.h"
+#include "files/open_file.h"
+#include "files/paths.h"
 #include "version/version.h"
+
+#ifdef _WIN32
+#include "files/windows_text.h"
+#endif
 
 namespace {
 
@@ -74,7 +81,7 @@ private:
 // Appends to a file through a large buffer; nothing is flushed per line.
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    explicit OutputFile(const std::string& path) : file_(ostrel::OpenFile(path, "wb")) {
         buffer_.reserve(kCapacity + 4096);
     }
     ~OutputFile() {
@@ -281,13 +288,13 @@ void writeHeaders(OutputFile& positions, OutputFile& depths) {
 
 bool writeSurvey(const Options& options) {
     std::error_code folderError;
-    std::filesystem::create_directories(options.folder, folderError);
+    std::filesystem::create_directories(ostrel::FsPath(options.folder), folderError);
     if (folderError) {
         std::cerr << "ostrelconv-make-survey: cannot create the folder " << options.folder << ": "
                   << folderError.message() << "\n";
         return false;
     }
-    const std::string base = options.folder + "/" + options.name;
+    const std::string base = ostrel::JoinPath(options.folder, options.name);
     OutputFile positions(base + "_pos.csv");
     OutputFile depths(base + "_dpt.csv");
     if (!positions.isOpen() || !depths.isOpen()) {
@@ -322,15 +329,16 @@ bool parseNumber(std::string_view text, Number& value) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
-// Fills options from the arguments; returns an error text, empty when they are fine.
-std::string parseArguments(int argc, char** argv, Options& options) {
+// Fills options from the arguments after the program name; returns an error text, empty when
+// they are fine.
+std::string parseArguments(const std::vector<std::string>& arguments, Options& options) {
     std::string_view positional[2];
     int positionals = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (argument == "--epochs" || argument == "--seed") {
-            if (i + 1 == argc) return std::string(argument) + " needs a value";
-            const std::string_view value = argv[++i];
+            if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+            const std::string_view value = arguments[++i];
             const bool ok = argument == "--epochs" ? parseNumber(value, options.epochs) && options.epochs >= 0
                                                    : parseNumber(value, options.seed);
             if (!ok) return "not a valid " + std::string(argument) + " value: '" + std::string(value) + "'";
@@ -346,21 +354,51 @@ std::string parseArguments(int argc, char** argv, Options& options) {
     return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+int run(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::cout << kUsage << kHelp;
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (arguments.size() == 1 && arguments[0] == "--version") {
         std::cout << "ostrelconv-make-survey " << ostrel::kVersion << '\n';
         return 0;
     }
     Options options;
-    if (const std::string error = parseArguments(argc, argv, options); !error.empty()) {
+    if (const std::string error = parseArguments(arguments, options); !error.empty()) {
         std::cerr << "ostrelconv-make-survey: " << error << "\n" << kUsage;
         return 2;
     }
     return writeSurvey(options) ? 0 : 1;
 }
+
+// The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
+// the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
+#ifdef _WIN32
+std::vector<std::string> arguments(int argc, wchar_t** argv) { return ostrel::Utf8Arguments(argc, argv); }
+#else
+std::vector<std::string> arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+#endif
+
+// Anything unforeseen, such as memory running out, ends the program with a message, not an abort.
+template <typename Char>
+int guardedMain(int argc, Char** argv) {
+    try {
+        return run(arguments(argc, argv));
+    } catch (const std::exception& error) {
+        std::cerr << "ostrelconv-make-survey: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "ostrelconv-make-survey: unexpected error\n";
+    }
+    return 1;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    const ostrel::Utf8Console console;
+    return guardedMain(argc, argv);
+}
+#else
+int main(int argc, char** argv) { return guardedMain(argc, argv); }
+#endif

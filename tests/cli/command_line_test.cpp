@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_system.h"
 #include "support/temp_folder.h"
+#include "support/utf16_bytes.h"
 
 namespace ostrel::cli {
 namespace {
@@ -219,6 +221,62 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     EXPECT_EQ(result.err,
               "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
+}
+
+// Catalogs as Windows tools save them, listing a file whose name goes beyond ASCII: with a UTF-8
+// byte-order mark (editors), in UTF-16 with a mark (Windows PowerShell 5), with CR LF line ends.
+TEST_F(RunOnSample, CatalogsWithAByteOrderMarkOrInUtf16ConvertLikeOthers) {
+    using ostrel::testing::Utf16Bytes;
+    const auto le = ByteOrder::LittleEndian;
+    const auto be = ByteOrder::BigEndian;
+    std::filesystem::copy_file(folder.root() / "sample_dpt.csv", folder.root() / FsPath("Tiefe \xC3\xA4 \xD0\x96.csv"));
+    struct Case {
+        const char* label;
+        std::string positions;
+        std::string depths;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark", "sample_pos.csv\nsample_pos.csv\n", "sample_dpt.csv\nTiefe \xC3\xA4 \xD0\x96.csv\n"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFsample_pos.csv\r\nsample_pos.csv\r\n",
+         "\xEF\xBB\xBFsample_dpt.csv\r\nTiefe \xC3\xA4 \xD0\x96.csv\r\n"},
+        {"UTF-16 little endian", Utf16Bytes(u"\uFEFFsample_pos.csv\r\nsample_pos.csv\r\n", le),
+         Utf16Bytes(u"\uFEFFsample_dpt.csv\r\nTiefe \u00E4 \u0416.csv\r\n", le)},
+        {"UTF-16 big endian", Utf16Bytes(u"\uFEFFsample_pos.csv\nsample_pos.csv", be),
+         Utf16Bytes(u"\uFEFFsample_dpt.csv\nTiefe \u00E4 \u0416.csv", be)},
+    };
+    ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
+    const std::string sounding = folder.read("line7.bin");
+    const std::string raw = folder.read("line7.raw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        folder.write("pos.log", c.positions);
+        folder.write("dpt.log", c.depths);
+        const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+        EXPECT_EQ(result.exitCode, exit_code::kDone);
+        EXPECT_EQ(result.out, "Done\n");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\n");
+        for (const std::string pair : {"day1", "day2"}) {
+            EXPECT_EQ(folder.read(pair + ".bin"), sounding) << pair;
+            EXPECT_EQ(folder.read(pair + ".raw"), raw) << pair;
+        }
+    }
+}
+
+TEST_F(RunOnSample, FolderAndOutputNamesBeyondAscii) {
+    const std::string run = folder.path("Messung \xC3\xA4");
+    std::filesystem::create_directory(FsPath(run));
+    for (const char* name : {"sample_pos.csv", "sample_dpt.csv"}) {
+        std::filesystem::copy_file(folder.root() / name, FsPath(run) / name);
+    }
+    ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
+
+    const RunResult result =
+        RunCli({run + "/sample_pos.csv", run + "/sample_dpt.csv", "Linie \xC3\xA4 \xD0\x96"});
+    EXPECT_EQ(result.exitCode, exit_code::kDone);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(folder.read("Messung \xC3\xA4/Linie \xC3\xA4 \xD0\x96.bin"), folder.read("line7.bin"));
+    EXPECT_EQ(folder.read("Messung \xC3\xA4/Linie \xC3\xA4 \xD0\x96.raw"), folder.read("line7.raw"));
 }
 
 TEST_F(RunOnSample, CatalogRunThatStopsOnAPairExitsOne) {

@@ -63,6 +63,10 @@ class ConversionOutputTest : public testing::TempFolderTest, public ::testing::W
 
 TEST_P(ConversionOutputTest, ThatNamesAnInputIsRefusedBeforeItIsCreated)
 {
+#ifdef _WIN32
+    if (GetParam().naming == Naming::SymbolicLink)
+        GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     const Conversion& conversion = *GetParam().conversion;
     const std::string input = folder.write(conversion.input, conversion.inputText);
     const std::string otherText = "another input of the export";

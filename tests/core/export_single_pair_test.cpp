@@ -324,6 +324,9 @@ TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
 
 TEST_F(ExportTest, RawFileNamingAnInputIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(4, 3);
     for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
         SCOPED_TRACE(input);

@@ -85,6 +85,9 @@ TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas)
 
 TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     fs::create_directory(folder.root() / "real");
     folder.write("real/out.bin", "old");
     fs::create_symlink(fs::path("real") / "out.bin", folder.root() / "link.bin");
@@ -174,13 +177,20 @@ TEST_F(RunFilesTest, KnowsAnInputByItsPath)
     EXPECT_TRUE(files.isInput(depthPath));
 }
 
+TEST_F(RunFilesTest, KnowsAnInputByASymbolicLink)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
+    fs::create_symlink(positionPath, folder.root() / "symlink.raw");
+    EXPECT_TRUE(files.isInput(folder.path("symlink.raw")));
+}
+
 TEST_F(RunFilesTest, KnowsAnInputByAnotherName)
 {
-    fs::create_symlink(positionPath, folder.root() / "symlink.raw");
     fs::create_hard_link(depthPath, folder.root() / "hardlink.bin");
     fs::create_directory(folder.root() / "sub");
 
-    EXPECT_TRUE(files.isInput(folder.path("symlink.raw")));
     EXPECT_TRUE(files.isInput(folder.path("hardlink.bin")));
     EXPECT_TRUE(files.isInput((folder.root() / "sub" / ".." / "pos.csv").string()));
     EXPECT_TRUE(files.isInput((folder.root() / "." / "dep.csv").string()));
@@ -195,29 +205,17 @@ TEST_F(RunFilesTest, OtherFilesAreNotInputs)
 }
 
 // Two outputs of a run that name one file: the second would replace the first.
-TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten)
-{
-    fs::create_directory(folder.root() / "sub");
-    folder.write("existing.bin", "old");
-    fs::create_symlink(folder.path("o.bin"), folder.root() / "o.raw");                  // o.bin does not exist yet
-    fs::create_symlink(folder.path("existing.bin"), folder.root() / "existing.raw");
-    fs::create_symlink(positionPath, folder.root() / "input.raw");
+struct OutputPair {
+    const char* label;
+    std::string first;
+    std::string second;
+    bool firstMayBeWritten;
+    bool secondMayBeWritten;
+};
 
-    struct Case {
-        const char* label;
-        std::string first;
-        std::string second;
-        bool firstMayBeWritten;
-        bool secondMayBeWritten;
-    };
-    const Case cases[] = {
-        {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
-        {"link to a missing output", folder.path("o.raw"), folder.path("o.bin"), false, false},
-        {"link to an existing output", folder.path("existing.raw"), folder.path("existing.bin"), false, false},
-        {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
-        {"link to an input", folder.path("input.raw"), folder.path("other.bin"), false, true},
-    };
-    for (const Case& c : cases) {
+void ExpectMayWrite(const RunFiles& files, const std::vector<OutputPair>& cases)
+{
+    for (const OutputPair& c : cases) {
         SCOPED_TRACE(c.label);
         RunFiles run = files;
         run.addOutput(c.first);
@@ -225,6 +223,34 @@ TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten)
         EXPECT_EQ(run.mayWrite(c.first), c.firstMayBeWritten);
         EXPECT_EQ(run.mayWrite(c.second), c.secondMayBeWritten);
     }
+}
+
+TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten)
+{
+    fs::create_directory(folder.root() / "sub");
+    ExpectMayWrite(files, {
+        {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
+        {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
+#ifdef _WIN32
+        {"another case, which Windows file names ignore", folder.path("S.Bin"), folder.path("s.bin"), false, false},
+#endif
+    });
+}
+
+TEST_F(RunFilesTest, OutputsLinkedToOneFileMayNotBeWritten)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
+    folder.write("existing.bin", "old");
+    fs::create_symlink(folder.path("o.bin"), folder.root() / "o.raw");                  // o.bin does not exist yet
+    fs::create_symlink(folder.path("existing.bin"), folder.root() / "existing.raw");
+    fs::create_symlink(positionPath, folder.root() / "input.raw");
+    ExpectMayWrite(files, {
+        {"link to a missing output", folder.path("o.raw"), folder.path("o.bin"), false, false},
+        {"link to an existing output", folder.path("existing.raw"), folder.path("existing.bin"), false, false},
+        {"link to an input", folder.path("input.raw"), folder.path("other.bin"), false, true},
+    });
 }
 
 }  // namespace

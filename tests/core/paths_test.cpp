@@ -47,19 +47,38 @@ TEST(Paths, WindowsSeparatorsAndDrives)
     EXPECT_EQ(NamePart("D:pos.csv"), "pos.csv");
     EXPECT_EQ(ExtensionOf("D:\\run.d\\pos"), "");
 }
+
+TEST(Paths, WindowsJoinWritesEverySeparatorAsABackslash)
+{
+    EXPECT_EQ(JoinPath("C:\\x\\y", "d2.csv"), "C:\\x\\y\\d2.csv");
+    EXPECT_EQ(JoinPath("C:/x/y", "sub/d2.csv"), "C:\\x\\y\\sub\\d2.csv");
+    EXPECT_EQ(JoinPath("C:\\", "d2.csv"), "C:\\d2.csv");
+    EXPECT_EQ(JoinPath("C:", "d2.csv"), "C:d2.csv");
+    EXPECT_EQ(JoinPath("\\\\server\\share", "d2.csv"), "\\\\server\\share\\d2.csv");
+}
 #endif
 
 TEST(Paths, JoinPutsANameInsideAFolder)
 {
+#ifdef _WIN32
+    EXPECT_EQ(JoinPath("\\run", "line7.raw"), "\\run\\line7.raw");
+    EXPECT_EQ(JoinPath("run", ".bin"), "run\\.bin");
+#else
     EXPECT_EQ(JoinPath("/run", "line7.raw"), "/run/line7.raw");
     EXPECT_EQ(JoinPath("run", ".bin"), "run/.bin");
+    EXPECT_EQ(JoinPath("/run", "a\\b.csv"), "/run/a\\b.csv");    // a backslash is part of a name
+#endif
     EXPECT_EQ(JoinPath("", "line7.raw"), "line7.raw");
 }
 
 TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot)
 {
     const std::string joined = JoinPath(DirectoryPart("/pos.csv"), "line7.raw");
+#ifdef _WIN32
+    EXPECT_EQ(joined, "\\line7.raw");
+#else
     EXPECT_TRUE(joined == "/line7.raw" || joined == "//line7.raw") << joined;
+#endif
 }
 
 TEST(Paths, EqualsIgnoringCase)

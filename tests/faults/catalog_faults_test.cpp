@@ -14,6 +14,10 @@
 #include "support/recording_export.h"
 #include "support/temp_folder.h"
 
+#ifdef _WIN32
+#include "files/windows_text.h"
+#endif
+
 namespace ostrel {
 namespace {
 
@@ -55,8 +59,8 @@ protected:
 
     bool isOutput(const fs::path& file) const
     {
-        const std::string name = file.filename().string();
-        return file.parent_path() == fs::path(run.request.positionInput).parent_path() && name.starts_with(run.request.outputName) &&
+        const std::string name = Utf8Path(file.filename());
+        return file.parent_path() == FsPath(run.request.positionInput).parent_path() && name.starts_with(run.request.outputName) &&
                (name.ends_with(".raw") || name.ends_with(".bin") || name.ends_with(".log"));
     }
 
@@ -161,6 +165,9 @@ TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
 
 TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeCatalogs("pos1.csv\n", "dpt1.csv\n");
     fs::create_symlink(folder.path("pos.log"), folder.path("line7.log"));
 
@@ -209,6 +216,12 @@ TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt)
 }
 
 const std::string kJunkName = testing::Junk(300, "\n\r/");
+#ifdef _WIN32
+// A listed name that is not UTF-8 is read in the system's ANSI code page on Windows.
+const std::string kJunkNameAsRead = Utf8FromAnsi(kJunkName);
+#else
+const std::string kJunkNameAsRead = kJunkName;
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogs, DamagedCatalogTest,
@@ -222,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Input Depth Log Error", "(none)"},
         DamagedCatalogs{"CatalogOverTheSizeLimit", std::string(1 << 19, '\n') + std::string(1 << 19, '\n') + "\n",
                         "dpt1.csv\n", "Input Position Log Error", "(none)"},
-        DamagedCatalogs{"JunkName", "pos1.csv\n", kJunkName + "\n", "Create Bin File Error " + kJunkName, ""},
+        DamagedCatalogs{"JunkName", "pos1.csv\n", kJunkName + "\n", "Create Bin File Error " + kJunkNameAsRead, ""},
         DamagedCatalogs{"FolderName", "pos1.csv\n", ".\n", "Create Bin File Error .", ""},
         DamagedCatalogs{"EmptyDepthFile", "pos1.csv\npos2.csv\n", "dpt1.csv\nempty.csv\n",
                         "Create Bin File Error empty.csv", "line71.raw\r\n"},
@@ -242,8 +255,8 @@ TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
     testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
     testing::WriteFile(runFolder / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
     testing::WriteFile(runFolder / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
-    run.request.positionInput = (runFolder / fs::path(u8"Positionen ä.log")).string();
-    run.request.depthInput = (runFolder / fs::path(u8"Tiefen ä.log")).string();
+    run.request.positionInput = Utf8Path(runFolder / fs::path(u8"Positionen ä.log"));
+    run.request.depthInput = Utf8Path(runFolder / fs::path(u8"Tiefen ä.log"));
     run.request.outputName = "Linie 7 é";
 
     EXPECT_EQ(runExport().outcome, Kind::Done);

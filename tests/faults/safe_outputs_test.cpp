@@ -37,8 +37,14 @@ std::map<std::string, std::string> FilesIn(const fs::path& root)
 
 class SafeOutputsTest : public TempFolderTest {
 public:
-    // A symbolic link from, in the folder, to the file to in the folder.
-    void link(const std::string& from, const std::string& to) { fs::create_symlink(folder.path(to), folder.path(from)); }
+    // A symbolic link from, in the folder, to the file to in the folder; on Windows the test skips.
+    void link(const std::string& from, const std::string& to)
+    {
+#ifdef _WIN32
+        GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
+        fs::create_symlink(folder.path(to), folder.path(from));
+    }
 
 protected:
     void useSinglePair()
@@ -98,6 +104,8 @@ TEST_P(ClashTest, FailsBeforeAnythingIsWritten)
         useSinglePair();
     folder.write("old.bin", "old sounding file");
     clash.arrange(*this);
+    if (IsSkipped())
+        return;
     const auto before = FilesIn(folder.root());
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);

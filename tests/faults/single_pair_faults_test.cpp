@@ -60,7 +60,7 @@ protected:
 
     static std::string contentOf(const std::string& path)
     {
-        return fs::is_regular_file(path) ? testing::ReadFile(path) : std::string();
+        return fs::is_regular_file(FsPath(path)) ? testing::ReadFile(FsPath(path)) : std::string();
     }
 
     void writeInputs(const std::string& position, const std::string& depth)
@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(outcome.outcome == Kind::Done, WasDone(run)) << "Done was shown for a failure";
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         if (outcome.outcome == Kind::Done) {
-            const fs::path sounding = fs::path(run.request.positionInput).parent_path() / (run.request.outputName + ".bin");
+            const fs::path sounding = FsPath(run.request.positionInput).parent_path() / FsPath(run.request.outputName + ".bin");
             EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(run.report.lastCounts.depth) * sounding::kRecordSize);
         }
         return outcome;
@@ -172,6 +172,9 @@ TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
 // An output that is an input under another name (a link) is refused, and the input survives.
 TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
 
@@ -181,6 +184,9 @@ TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
 
 TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+#endif
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
 
@@ -359,8 +365,8 @@ TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
     fs::create_directory(runFolder);
     testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
     testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
-    run.request.positionInput = (runFolder / fs::path(u8"Position ü.csv")).string();
-    run.request.depthInput = (runFolder / fs::path(u8"Tiefe ö.csv")).string();
+    run.request.positionInput = Utf8Path(runFolder / fs::path(u8"Position ü.csv"));
+    run.request.depthInput = Utf8Path(runFolder / fs::path(u8"Tiefe ö.csv"));
     run.request.outputName = "Linie 7 é";
 
     EXPECT_EQ(runExport().outcome, Kind::Done);

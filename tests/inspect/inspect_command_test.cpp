@@ -6,10 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "cli/command_line.h"
 #include "cli/inspect_command.h"
+#include "decoded_png.h"
 #include "inspect/echogram.h"
 #include "sounding/sounding_record.h"
 #include "support/temp_folder.h"
@@ -19,6 +19,8 @@
 namespace ostrel::cli {
 namespace {
 
+using ostrel::testing::DecodePng;
+using ostrel::testing::DecodedPng;
 using ostrel::testing::TempFolderTest;
 
 constexpr std::int32_t kTen = 10 * 3600 * 1000;
@@ -139,41 +141,26 @@ TEST_F(InspectCommand, FailedCheckIsNamedWithWhereItFailed)
 
 TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths)
 {
-    const std::string quoted = folder.write("a\"b.bin", folder.read("run.bin"));
+#ifdef _WIN32
+    // A Windows file name cannot hold a quotation mark, but every path holds backslashes.
+    const std::string name = "a b.bin";
+    const std::string escapedName = "\\\\a b.bin\"";
+#else
+    const std::string name = "a\"b.bin";
+    const std::string escapedName = "a\\\"b.bin\"";
+#endif
+    const std::string quoted = folder.write(name, folder.read("run.bin"));
     const CliResult result = RunCli({"inspect", "--json", quoted, folder.path("damaged.bin")});
     EXPECT_EQ(result.exitCode, 1);
     const std::string& json = result.out;
     EXPECT_EQ(json.rfind("{\"files\":[{\"path\":", 0), 0u) << json;
-    EXPECT_NE(json.find("a\\\"b.bin\""), std::string::npos);
+    EXPECT_NE(json.find(escapedName), std::string::npos) << json;
     EXPECT_NE(json.find("\"records\":6,"), std::string::npos);
     EXPECT_NE(json.find("\"first_time\":\"10:00:00.000\",\"first_time_ms\":36000000"), std::string::npos);
     EXPECT_NE(json.find("\"drafts_cm\":[{\"value\":15,\"records\":6}]"), std::string::npos);
     EXPECT_NE(json.find("{\"name\":\"channel pairs\",\"passed\":false,"), std::string::npos);
     EXPECT_NE(json.find("\"exports\":[]"), std::string::npos);
     EXPECT_TRUE(json.ends_with("]," "\"passed\":false}\n")) << json;
-}
-
-// The PNG decoded with libpng, as 8-bit grey.
-struct DecodedPng {
-    bool ok = false;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-DecodedPng DecodePng(const std::string& path)
-{
-    DecodedPng decoded;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return decoded;
-    image.format = PNG_FORMAT_GRAY;
-    decoded.pixels.resize(PNG_IMAGE_SIZE(image));
-    decoded.ok = png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) != 0;
-    decoded.width = static_cast<int>(image.width);
-    decoded.height = static_cast<int>(image.height);
-    return decoded;
 }
 
 TEST_F(InspectCommand, EchogramPngDecodesToTheEchogramOfTheCore)
@@ -212,7 +199,7 @@ TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn)
 // file being drawn, is refused before anything is read or written.
 TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
 {
-    std::filesystem::create_symlink(bin, folder.root() / "linked.png");
+    std::filesystem::create_hard_link(FsPath(bin), folder.root() / "hard-linked.png");
     const std::string binBefore = folder.read("run.bin");
     const std::string rawBefore = folder.read("run.raw");
     struct Case {
@@ -224,7 +211,7 @@ TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
         {"its own input", {"inspect", "--echogram", bin, bin}},
         {"empty name", {"inspect", "--echogram", "", bin}},
         {"empty name after =", {"inspect", "--echogram=", bin}},
-        {"a link to its input", {"inspect", "--echogram", folder.path("linked.png"), bin}},
+        {"a hard link to its input", {"inspect", "--echogram", folder.path("hard-linked.png"), bin}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -234,8 +221,22 @@ TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
         EXPECT_EQ(folder.read("run.bin"), binBefore);
         EXPECT_EQ(folder.read("run.raw"), rawBefore);
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.root() / "linked.png"));
     EXPECT_EQ(RunCli({"inspect", "--echogram", folder.path("UPPER.PNG"), bin}).exitCode, 0);
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InspectCommand, EchogramNeverReplacesTheFileASymbolicLinkNames)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << ostrel::testing::kNoSymbolicLinksOnWindows;
+#endif
+    std::filesystem::create_symlink(bin, folder.root() / "linked.png");
+    const std::string binBefore = folder.read("run.bin");
+    const CliResult result = RunCli({"inspect", "--echogram", folder.path("linked.png"), bin});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.read("run.bin"), binBefore);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.root() / "linked.png"));
     EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
 }
 
@@ -268,8 +269,30 @@ TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails)
 
 // Text and names read from files reach a terminal with their control characters escaped, and
 // JSON as valid UTF-8 whatever bytes they hold.
+TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText)
+{
+    const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
+    std::string rawText = folder.read("run.raw");
+    rawText.replace(rawText.find("TND"), 3, hostile);
+    const std::string path = folder.write("bad.raw", rawText);
+
+    const CliResult json = RunCli({"inspect", "--json", path});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_TRUE(IsValidUtf8(json.out)) << json.out;
+    EXPECT_EQ(json.out.find_first_of(std::string("\x00\x1b\x07\r", 4)), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\\u001b]0;title\\u0007\\u001b[2J\\\\xFF\\\\xC3"), std::string::npos) << json.out;
+
+    const CliResult text = RunCli({"inspect", path});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(text.out.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3"), std::string::npos) << text.out;
+}
+
 TEST_F(InspectCommand, AnyBytesInFilesAndNamesGiveValidJsonAndHarmlessText)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names hold no control characters and no bytes that are not UTF-8";
+#endif
     const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
     std::string rawText = folder.read("run.raw");
     rawText.replace(rawText.find("TND"), 3, hostile);

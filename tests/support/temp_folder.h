@@ -12,23 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_system.h"
 #include "files/output_file.h"
 
 namespace ostrel::testing {
+
+// Why a test that makes a symbolic link skips on Windows.
+inline constexpr const char* kNoSymbolicLinksOnWindows =
+    "Windows grants symbolic links only to administrators and in developer mode";
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write test file " + path.string());
+        throw std::runtime_error("cannot write test file " + Utf8Path(path));
 }
 
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read test file " + path.string());
+        throw std::runtime_error("cannot read test file " + Utf8Path(path));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -60,22 +65,23 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
-    // The path of name inside the folder, as text for the conversions.
-    std::string path(std::string_view name) const { return (root_ / name).string(); }
+    // The path of name (UTF-8) inside the folder, as UTF-8 text for the conversions, with the
+    // platform's separator as the program writes it ("\" on Windows).
+    std::string path(std::string_view name) const { return Utf8Path((root_ / FsPath(name)).make_preferred()); }
     std::string write(std::string_view name, std::string_view bytes) const
     {
-        WriteFile(root_ / name, bytes);
+        WriteFile(root_ / FsPath(name), bytes);
         return path(name);
     }
-    std::string read(std::string_view name) const { return ReadFile(root_ / name); }
-    bool exists(std::string_view name) const { return std::filesystem::exists(root_ / name); }
+    std::string read(std::string_view name) const { return ReadFile(root_ / FsPath(name)); }
+    bool exists(std::string_view name) const { return std::filesystem::exists(root_ / FsPath(name)); }
     // Unfinished output files left anywhere in the folder.
     std::vector<std::string> temporaryFiles() const
     {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
-            if (IsTemporaryName(entry.path().filename().string()))
-                found.push_back(entry.path().string());
+            if (IsTemporaryName(Utf8Path(entry.path().filename())))
+                found.push_back(Utf8Path(entry.path()));
         return found;
     }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the Windows release, dist/ostrelconv-<version>-windows-x86_64.zip: ostrelconv-cli.exe and
+# ostrelconv-make-survey.exe, cross-compiled as a Release build without the tests into
+# build-windows/release/, linked statically and stripped, with README.txt on how to use them. It
+# fails when a program would need a DLL that Windows does not ship.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+readonly OSTREL_RELEASE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libstb-dev)
+readonly build="$OSTREL_ROOT/build-windows/release"
+readonly programs=(cli/ostrelconv-cli.exe tools/ostrelconv-make-survey.exe)
+# The DLLs of Windows itself that the programs may import.
+readonly system_dlls="KERNEL32.dll msvcrt.dll"
+
+install_missing_packages "${OSTREL_RELEASE_PACKAGES[@]}"
+
+# A release is built from nothing, with no setting left from an earlier build.
+rm -rf "$build"
+cmake -S "$OSTREL_ROOT" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$OSTREL_ROOT/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DOSTREL_BUILD_TESTS=OFF -DOSTREL_BUILD_APP=OFF
+cmake --build "$build" --parallel "$(nproc)"
+
+for program in "${programs[@]}"; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$build/$program" | sed -n 's/^\s*DLL Name: //p'); do
+    if [[ " $system_dlls " != *" $dll "* ]]; then
+      echo "$program needs $dll, which Windows does not ship" >&2
+      exit 1
+    fi
+  done
+done
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+name="ostrelconv-$version-windows-x86_64"
+staging="$build/$name"
+rm -rf "$staging"
+mkdir -p "$staging" "$OSTREL_ROOT/dist"
+for program in "${programs[@]}"; do
+  cp "$build/$program" "$staging/"
+done
+# Windows text: CR LF line ends.
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$OSTREL_ROOT/packaging/windows/README.txt" >"$staging/README.txt"
+
+rm -f "$OSTREL_ROOT/dist/$name.zip"
+(cd "$build" && cmake -E tar cf "$OSTREL_ROOT/dist/$name.zip" --format=zip "$name")
+echo "Wrote dist/$name.zip"
