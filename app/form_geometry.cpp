@@ -89,6 +89,11 @@ void ScaleLayout(QWidget& form, double factor) {
     form.setFixedSize(Scaled(QRect(QPoint(), form.size()), factor).size());
 }
 
+// wanted, or the nearest value from first to last; first where there is no room at all.
+int NearestWithin(int wanted, int first, int last) {
+    return std::clamp(wanted, first, std::max(first, last));
+}
+
 }  // namespace
 
 void FitToSystemFont(QWidget& form) {
@@ -107,9 +112,8 @@ void PlaceOnScreen(QWidget& window, const QPoint& position) {
     const QScreen* screen = QGuiApplication::screenAt(position);
     const QRect available = (screen != nullptr ? screen : window.screen())->availableGeometry();
     const QSize size = window.frameGeometry().size();
-    const int x = std::clamp(position.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width()));
-    const int y = std::clamp(position.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
-    window.move(x, y);
+    window.move(NearestWithin(position.x(), available.left(), available.right() + 1 - size.width()),
+                NearestWithin(position.y(), available.top(), available.bottom() + 1 - size.height()));
 }
 
 }  // namespace ostrel::app

@@ -26,8 +26,8 @@ QClipboard::Mode PasteKeyMode(const QKeyEvent& key) {
                                                                               : QClipboard::Clipboard;
 }
 
-// Paste in a field's own menu, found by its text as the field words it in the user's language
-// (the text before the shortcut).
+// Paste in a field's own menu. Qt names none of the menu's items, so Paste is found by its text as
+// the field words it in the user's language (the text before the shortcut).
 QAction* PasteAction(const QMenu& menu) {
     const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* action : menu.actions()) {
@@ -45,8 +45,8 @@ QString PastedPath(const QString& pasted) {
     while (end > first && IsLineBreak(pasted[end - 1])) --end;
     const QStringView path = QStringView(pasted).mid(first, end - first);
     const QChar quote = QLatin1Char('"');
-    if (path.size() >= 2 && path.front() == quote && path.back() == quote) return path.mid(1, path.size() - 2).toString();
-    return path.toString();
+    const bool quoted = path.size() >= 2 && path.front() == quote && path.back() == quote;
+    return (quoted ? path.mid(1, path.size() - 2) : path).toString();
 }
 
 PathPaste::PathPaste(QLineEdit& edit) : QObject(&edit), edit_(edit) {

@@ -2,9 +2,9 @@
 # run_under_xvfb.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]
 #
 # Runs COMMAND on an X server of its own: a virtual screen of WIDTHxHEIGHT pixels, no window
-# manager, Qt's xcb platform, and configuration, data, cache and runtime folders in a temporary
-# folder, so that nothing reaches the home folder. The server and the folder are gone afterwards.
-# Exits 77 (a skip for CTest) when Xvfb is not installed.
+# manager, no session bus, Qt's xcb platform, and home, configuration, data, cache and runtime
+# folders in a temporary folder, so that nothing reaches the home folder. The server and the
+# folder are gone afterwards. Exits 77 (a skip for CTest) when Xvfb is not installed.
 set -euo pipefail
 
 if (($# < 2)); then
@@ -44,8 +44,9 @@ fi
 
 mkdir -p "$work/home" "$work/config" "$work/data" "$work/cache" "$work/state" "$work/runtime"
 chmod 700 "$work/runtime"
+# A session bus address where none listens: without one, D-Bus would start a bus for the display.
 status=0
-env DISPLAY=":$display" QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
-  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" \
-  XDG_RUNTIME_DIR="$work/runtime" "$@" || status=$?
+env DISPLAY=":$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+  HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+  XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" "$@" || status=$?
 exit "$status"

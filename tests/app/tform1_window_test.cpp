@@ -98,7 +98,9 @@ void TForm1WindowTest::keysGoToTheFilledFieldAfterTheFileDialog() {
         QTRY_COMPARE(QApplication::focusWidget(), &name);
         const auto& files = control<QFileSystemModel>(dialog, "qt_filesystem_model");
         QTRY_COMPARE(files.rowCount(files.index(folder.path())), 2);
-        for (const QChar key : QStringLiteral("line1_d")) QTest::keyClick(QGuiApplication::focusWindow(), key.toLatin1());
+        for (const QChar key : QStringLiteral("line1_d")) {
+            QTest::keyClick(QGuiApplication::focusWindow(), key.toLatin1());
+        }
         QTRY_VERIFY(name.completer()->popup()->isVisible());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
