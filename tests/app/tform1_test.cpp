@@ -928,18 +928,21 @@ void TForm1Test::largerSystemFontScalesTheWholeForm() {
     }
 }
 
-// Qt's file dialog writes its history when it is destroyed; none of it reaches the settings folder.
+// Qt's file dialog writes its history when it is destroyed; none of it reaches the settings folder,
+// whose Qt settings file stays as it was (missing, in the tests' own settings folder).
 void TForm1Test::fileDialogWritesNoSettingsFile() {
     const QString settingsFile =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf";
-    QFile::remove(settingsFile);
+    const bool existedBefore = QFile::exists(settingsFile);
+    const QByteArray before = ReadFile(settingsFile);
     QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
     FileDialog::setNextFileName(folder->filePath("pos.csv"));
     QTest::mouseClick(&control<QPushButton>("Button2"), Qt::LeftButton);
 
     form.reset();
 
-    QVERIFY2(!QFile::exists(settingsFile), qPrintable(settingsFile));
+    QCOMPARE(QFile::exists(settingsFile), existedBefore);
+    QCOMPARE(ReadFile(settingsFile), before);
 }
 
 QTEST_MAIN(TForm1Test)
