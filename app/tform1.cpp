@@ -1,25 +1,26 @@
 #include "app/tform1.h"
 
-#include <algorithm>
+#include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
+#include "app/enter_presses_button.h"
 #include "app/export_runner.h"
 #include "app/file_dialog.h"
+#include "app/form_geometry.h"
 #include "app/local_file_drop.h"
 #include "app/message_box.h"
+#include "app/path_paste.h"
 #include "export/export_command.h"
 #include "text/messages.h"
 #include "ui_tform1.h"
@@ -33,65 +34,12 @@ namespace ostrel::app {
 
 namespace {
 
-// A platform font is made smaller until the captions fit, but not below this.
-constexpr int kSmallestFontPixels = 8;
-
-// The form's own font, 8 point (11 pixels high), where the system has it.
-QFont DesignedFont() {
-    const QString family = QStringLiteral("MS Sans Serif");
-    if (!QFontDatabase::families().contains(family)) return QApplication::font();
-    QFont font(family);
-    font.setPixelSize(11);
-    return font;
-}
-
-struct Caption {
-    QString text;
-    QSize room;
-};
-
-QSize ContentsSize(const QAbstractButton& button, QStyle::SubElement contents) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(contents, &option, &button).size();
-}
-
-// Every fixed caption of the form with the room its control gives it.
-QList<Caption> Captions(const QWidget& form) {
-    QList<Caption> captions;
-    for (const QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) captions.append({label->text(), label->contentsRect().size()});
-    }
-    for (const QPushButton* button : form.findChildren<QPushButton*>()) {
-        captions.append({button->text(), ContentsSize(*button, QStyle::SE_PushButtonContents)});
-    }
-    for (const QCheckBox* box : form.findChildren<QCheckBox*>()) {
-        captions.append({box->text(), ContentsSize(*box, QStyle::SE_CheckBoxContents)});
-    }
-    return captions;
-}
-
-bool AllFit(const QList<Caption>& captions, const QFont& font) {
-    const QFontMetrics metrics(font);
-    return std::all_of(captions.begin(), captions.end(), [&](const Caption& caption) {
-        return metrics.horizontalAdvance(caption.text) <= caption.room.width() &&
-               metrics.height() <= caption.room.height();
-    });
-}
-
-// The designed font, or a platform font made just small enough that no caption is clipped by
-// the fixed layout.
-QFont FormFont(const QWidget& form) {
-    const QList<Caption> captions = Captions(form);
-    QFont font = DesignedFont();
-    int pixels = QFontInfo(font).pixelSize();
-    while (!AllFit(captions, font) && pixels > kSmallestFontPixels) font.setPixelSize(--pixels);
-    return font;
-}
+// Where the window was designed to open, on a screen with room for it.
+constexpr QPoint kDesignedPosition(335, 234);
 
 // The one file-open dialog both browse buttons share.
 QFileDialog* CreateOpenDialog(QWidget& owner) {
+    FileDialog::keepSettingsWithinTheRun();
     auto* dialog = new QFileDialog(&owner, QStringLiteral("Input Data"));
     dialog->setObjectName(QStringLiteral("OpenDialog1"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -109,6 +57,14 @@ QString FromCore(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// text as a label shows it whole, or with its middle left out where it is too long. The label
+// indents its text by half an "x" (it has a frame); the other half keeps the end off the frame.
+QString ElidedToFit(const QLabel& label, const QString& text) {
+    const QFontMetrics metrics(label.font());
+    const int room = label.contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x'));
+    return metrics.elidedText(text, Qt::ElideMiddle, room);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -117,12 +73,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // A dialog border: fixed size, a caption with the close button only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    move(335, 234);  // the designed position
-    setFont(FormFont(*this));
+    FitToSystemFont(*this);
+    PlaceOnScreen(*this, kDesignedPosition);
     ui->Image1->setPixmap(windowIcon().pixmap(ui->Image1->size()));
     OpenDialog1 = CreateOpenDialog(*this);
-    new LocalFileDrop(*ui->posdata);  // owned by the edit control it watches
+    // Each helper below is owned by the control it watches.
+    new LocalFileDrop(*ui->posdata);
     new LocalFileDrop(*ui->dptdata);
+    for (QLineEdit* path : {ui->posdata, ui->dptdata, ui->outdata}) new PathPaste(*path);
+    for (QPushButton* button : {ui->Button1, ui->Button2, ui->Button3}) new EnterPressesButton(*button);
+    addCopyToStatusLine();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -131,7 +91,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->cb, &QCheckBox::toggled, this, &TForm1::cbClick);
 
     runner_ = new ExportRunner(this);
-    connect(runner_, &ExportRunner::statusChanged, ui->status, &QLabel::setText);
+    connect(runner_, &ExportRunner::statusChanged, this, &TForm1::showStatus);
     connect(runner_, &ExportRunner::mismatchFound, this, &TForm1::showCountMismatch);
     connect(runner_, &ExportRunner::ended, this, &TForm1::showReport);
 }
@@ -143,7 +103,12 @@ bool TForm1::isExporting() const {
 }
 
 void TForm1::setStatus(std::string_view text) {
-    ui->status->setText(FromCore(text));
+    showStatus(FromCore(text));
+}
+
+void TForm1::showStatus(const QString& text) {
+    ui->status->setToolTip(text);
+    ui->status->setText(ElidedToFit(*ui->status, text));
 }
 
 ExportRequest TForm1::requestFromControls() const {
@@ -180,13 +145,25 @@ void TForm1::cbClick() {
     ui->eosl->setEnabled(typedIn);
 }
 
+// Closing ends the program, which must not happen halfway through writing the output files, nor
+// before the user has seen how an export ended.
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing ends the program, which must not happen halfway through writing the output files.
-    if (isExporting()) {
-        event->ignore();
-    } else {
+    if (!isExporting()) {
         event->accept();
+        return;
     }
+    event->ignore();
+    if (!closeWhenStopped_) askToStopAndClose();
+}
+
+void TForm1::askToStopAndClose() {
+    const bool stop = MessageBox::ask(this, windowTitle(), FromCore(message::kStopExportQuestion),
+                                      FromCore(message::kStopExportDetail), FromCore(message::kStopExportAnswer),
+                                      FromCore(message::kContinueExportAnswer));
+    // An export that ended while the question was open shows its result, and the window stays.
+    if (!stop || !isExporting()) return;
+    closeWhenStopped_ = true;
+    runner_->requestStop();
 }
 
 // Nothing the user types or clicks during an export reaches a control: it would take effect
@@ -197,6 +174,13 @@ void TForm1::setInputsEnabled(bool enabled) {
         input->setEnabled(enabled);
     }
     if (enabled) cbClick();
+}
+
+void TForm1::addCopyToStatusLine() {
+    auto* copy = new QAction(QStringLiteral("Copy"), ui->status);
+    connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(ui->status->toolTip()); });
+    ui->status->addAction(copy);
+    ui->status->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TForm1::showCountMismatch(const QString& text) {
@@ -211,16 +195,38 @@ void TForm1::showReport() {
     snd_cnt = report.lastCounts.depth;
     setInputsEnabled(true);
     ui->Button1->setFocus();
-    if (report.outcome == ExportReport::Outcome::InvalidSetting) {
-        MessageBox::show(this, QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                         FromCore(report.settingError));
-    }
+    if (report.outcome == ExportReport::Outcome::InvalidSetting) showInvalidSetting(report);
+    // Only a stop closes the window: an export that ended otherwise first shows how.
+    if (std::exchange(closeWhenStopped_, false) && report.outcome == ExportReport::Outcome::Stopped) close();
     emit exportEnded();
 }
 
+// The box names the field by its label, with the reason the setting is not valid below it.
+void TForm1::showInvalidSetting(const ExportReport& report) {
+    MessageBox::show(this, QMessageBox::Critical, windowTitle(), settingLabel(report.invalidSetting).text(),
+                     FromCore(report.settingError));
+}
+
+const QLabel& TForm1::settingLabel(SettingName setting) const {
+    switch (setting) {
+        case SettingName::ScaleWidth:
+            return *ui->swl;
+        case SettingName::EndOfScale:
+            return *ui->eosl;
+        case SettingName::Draft:
+            break;
+    }
+    return *ui->Label4;
+}
+
+// Afterwards the keys go to this window, into the field a file was chosen for: Qt can leave them
+// with the closed dialog, after a file was chosen with Enter in its completion list.
 void TForm1::browseInto(QLineEdit& edit) {
     const QString chosen = FileDialog::chooseFile(*OpenDialog1);
-    if (!chosen.isEmpty()) edit.setText(QDir::toNativeSeparators(chosen));
+    activateWindow();
+    if (chosen.isEmpty()) return;
+    edit.setText(QDir::toNativeSeparators(chosen));
+    edit.setFocus();
 }
 
 }  // namespace ostrel::app

@@ -10,6 +10,7 @@
 
 class QCloseEvent;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 
 namespace Ui {
@@ -22,7 +23,8 @@ class ExportRunner;
 
 // The conversion dialog: the input files, the output name, the draft and scale settings, the
 // status line and the Export button. Export runs the core's Export command beside the window,
-// which keeps painting; the form's inputs are disabled until it ends.
+// which keeps painting; the form's inputs are disabled until it ends. Closing the window during
+// an export asks whether to stop it; the window closes once the export has stopped.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -32,6 +34,10 @@ public:
 
     // Replaces the whole text of the status line.
     void setStatus(std::string_view text);
+    // The status line shows a text too long for it with its middle left out, so that its end
+    // (the name of a failed file) stays in view; the whole text is its tooltip and is copied by
+    // Copy in its context menu.
+    void showStatus(const QString& text);
     bool isExporting() const;
 
     // The epoch counts of the last pair: its position conversion's and its depth conversion's.
@@ -58,13 +64,19 @@ protected:
 private:
     ExportRequest requestFromControls() const;
     void setInputsEnabled(bool enabled);
+    void addCopyToStatusLine();
     void showCountMismatch(const QString& text);
     void showReport();
+    void showInvalidSetting(const ExportReport& report);
+    const QLabel& settingLabel(SettingName setting) const;
+    void askToStopAndClose();
     void browseInto(QLineEdit& edit);
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1;
     ExportRunner* runner_;
+    // The user chose to stop the running export and close the window.
+    bool closeWhenStopped_ = false;
 };
 
 }  // namespace ostrel::app

@@ -54,9 +54,10 @@ ExportReport Failed(StatusLine& status, std::string_view message) {
     return Ended(ExportReport::Outcome::Failed, status);
 }
 
-ExportReport InvalidSetting(std::string error, const StatusLine& status) {
+ExportReport InvalidSetting(SettingError error, const StatusLine& status) {
     ExportReport report;
-    report.settingError = std::move(error);
+    report.settingError = std::move(error.text);
+    report.invalidSetting = error.setting;
     return Ended(ExportReport::Outcome::InvalidSetting, status, std::move(report));
 }
 
@@ -114,7 +115,7 @@ ExportReport Export(const ExportRequest& request, ExportProgress& progress) {
 
 ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& progress) {
     StatusLine status(progress);
-    std::string settingError;
+    SettingError settingError;
     const std::optional<sounding::RecordSettings> values = ReadRecordSettings(request.settings, settingError);
     if (!values) return InvalidSetting(std::move(settingError), status);
 
@@ -169,7 +170,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
         }
         if (!positions.next(position) || !depths.next(depth)) break;
-        std::string settingError;
+        SettingError settingError;
         if (!values) values = ReadRecordSettings(request.settings, settingError);
         if (!values) {
             exportList.commit();

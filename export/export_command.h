@@ -56,6 +56,7 @@ struct ExportReport {
     // The status line's text at the end; nothing when the export left it as it was.
     std::optional<std::string> status;
     std::string settingError;             // "'1.5' is not a valid integer value", when InvalidSetting
+    SettingName invalidSetting = SettingName::Draft;  // the setting settingError is about
     std::vector<PairCounts> comparedPairs;    // every pair whose counts were compared, in order
     PairCounts lastCounts;                    // the counts of the pair converted last; 0 after "Done" of catalogs
 

@@ -17,10 +17,19 @@ struct ExportSettings {
     bool scalesFromPositionFile = true;
 };
 
+// Which of the typed settings, so that a front end can name the one that is not valid.
+enum class SettingName { Draft, ScaleWidth, EndOfScale };
+
+// A setting that is not a whole number from -32768 to 32767.
+struct SettingError {
+    SettingName setting = SettingName::Draft;
+    std::string text;  // the error box text: "'1.5' is not a valid integer value"
+};
+
 // The settings as the values every sounding record starts with, read in the order the dialog has
 // always read them: the draft, then (unless the scales come from the position file, when both
-// start as 0) the end of scale and the scale width. Nothing, with the error box text of the first
-// one that is not a whole number, when one is not.
-std::optional<sounding::RecordSettings> ReadRecordSettings(const ExportSettings& settings, std::string& error);
+// start as 0) the end of scale and the scale width. Nothing, with the first one that is not a
+// whole number and its error box text, when one is not.
+std::optional<sounding::RecordSettings> ReadRecordSettings(const ExportSettings& settings, SettingError& error);
 
 }  // namespace ostrel

@@ -42,6 +42,14 @@ inline constexpr const char* kCountMismatchText = "pos_cnt=%d snd_cnt=%d";
 inline constexpr std::string_view kNotAnInteger = " is not a valid integer value";
 inline constexpr std::string_view kOutOfRange = " is out of range (-32768 to 32767)";
 
+// The question when the dialog's window is closed during an export: its text, its detail, and
+// its two answers, the first of which stops the export and closes the window.
+inline constexpr std::string_view kStopExportQuestion = "An export is running. Stop it and close the window?";
+inline constexpr std::string_view kStopExportDetail =
+    "The pairs finished so far stay; nothing is replaced for the unfinished pair.";
+inline constexpr std::string_view kStopExportAnswer = "Stop Export";
+inline constexpr std::string_view kContinueExportAnswer = "Continue Export";
+
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {
     kBinInputDataError, kBinOutputDataError, kBinReadError, kBinNoDataError};

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -5,29 +6,42 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "app/file_dialog.h"
 #include "app/message_box.h"
 #include "app/tform1.h"
 #include "cli/command_line.h"
 #include "support/survey_files.h"
+#include "text/messages.h"
 
 using ostrel::app::FileDialog;
 using ostrel::app::MessageBox;
@@ -60,6 +74,68 @@ QString CaptionOf(const QWidget& control) {
     return {};
 }
 
+QString FromCore(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whether every edge of actual lies within a pixel of the same edge of designed, scaled.
+bool IsScaled(const QRect& actual, const QRect& designed, double factor) {
+    const auto near = [factor](int actualEdge, int designedEdge) {
+        return std::abs(actualEdge - designedEdge * factor) <= 1.0;
+    };
+    return near(actual.left(), designed.left()) && near(actual.top(), designed.top()) &&
+           near(actual.left() + actual.width(), designed.left() + designed.width()) &&
+           near(actual.top() + actual.height(), designed.top() + designed.height());
+}
+
+// The captions of form its font cuts off: labels, push buttons and the check box.
+QStringList CutCaptions(const QWidget& form) {
+    QStringList cut;
+    const QFontMetrics metrics(form.font());
+    for (const QLabel* label : form.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->text().isEmpty()) continue;
+        if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height()) {
+            cut << label->objectName();
+        }
+    }
+    for (const QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        if (metrics.horizontalAdvance(button->text()) > button->width() - frame ||
+            metrics.height() > button->height() - frame) {
+            cut << button->objectName();
+        }
+    }
+    for (const QCheckBox* box : form.findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                              box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        if (metrics.horizontalAdvance(box->text()) > box->width() - indicator) cut << box->objectName();
+    }
+    return cut;
+}
+
+// Runs a right click's context menu on widget, whether the widget shows it modally or not, and
+// triggers its item action (the item's text without its shortcut).
+void TriggerContextMenuAction(QWidget& widget, const QString& action) {
+    bool triggered = false;
+    const auto trigger = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* item : menu->actions()) {
+            if (item->text().section(QLatin1Char('\t'), 0, 0) == action) {
+                item->trigger();
+                triggered = true;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(0, &widget, trigger);  // for a menu shown modally
+    const QPoint at = widget.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &event);
+    if (!triggered) trigger();  // for a menu shown beside the widget
+    QVERIFY2(triggered, qPrintable(action));
+}
+
 // Every enabled-state change of a widget, in order.
 class EnabledStates : public QObject {
 public:
@@ -79,6 +155,7 @@ class TForm1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -105,6 +182,25 @@ private slots:
     void droppedFileReplacesTheFieldText_data();
     void droppedFileReplacesTheFieldText();
 
+    void statusLineKeepsTheEndOfALongTextInView_data();
+    void statusLineKeepsTheEndOfALongTextInView();
+    void failedCatalogPairNamesItsFileOnTheStatusLine();
+    void statusLineCopiesItsWholeText();
+    void pastedPathsLoseQuotesAndLineBreaks_data();
+    void pastedPathsLoseQuotesAndLineBreaks();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void closingWithoutAnExportClosesAtOnce();
+    void closingDuringAnExportAsksWhetherToStopIt_data();
+    void closingDuringAnExportAsksWhetherToStopIt();
+    void messageBoxesShowTheirWholeCaption_data();
+    void messageBoxesShowTheirWholeCaption();
+    void chosenFileLeavesTheFocusInItsField_data();
+    void chosenFileLeavesTheFocusInItsField();
+    void largerSystemFontScalesTheWholeForm_data();
+    void largerSystemFontScalesTheWholeForm();
+    void fileDialogWritesNoSettingsFile();
+
 private:
     template <typename Control>
     Control& control(const char* name) {
@@ -127,11 +223,29 @@ private:
         QVERIFY(ended.wait(20000));
     }
     QString status() { return control<QLabel>("status").text(); }
+    void writeInputsAndFillIn(int positionLines, int depthLines) {
+        QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(positionLines)));
+        QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(depthLines)));
+        typeInto("posdata", path("pos.csv"));
+        typeInto("dptdata", path("dep.csv"));
+        typeInto("outdata", "line7");
+    }
 
+    QFont platformFont;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<MessageBox::Recorder> boxes;
     std::unique_ptr<TForm1> form;
 };
+
+// The form was laid out for an 11-pixel font; the platform's font needs more room than that
+// layout gives. The tests run the form at its designed size, with a system font small enough for
+// every caption of the designed layout, except where they set a larger one.
+void TForm1Test::initTestCase() {
+    platformFont = QApplication::font();
+    QFont small = QApplication::font();
+    small.setPixelSize(8);
+    QApplication::setFont(small);
+}
 
 void TForm1Test::init() {
     folder = std::make_unique<QTemporaryDir>();
@@ -351,16 +465,23 @@ void TForm1Test::inputsThatAreNotAPairOfCsvFilesAreAFormatError() {
 void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
-    QTest::newRow("decimal draft") << "draft" << "1.5" << "'1.5' is not a valid integer value";
-    QTest::newRow("draft out of range") << "draft" << "40000" << "'40000' is out of range (-32768 to 32767)";
-    QTest::newRow("typed scale width") << "sw" << "ten" << "'ten' is not a valid integer value";
-    QTest::newRow("typed end of scale") << "eos" << "" << "'' is not a valid integer value";
+    QTest::newRow("decimal draft") << "draft" << "1.5" << "Draft in cm" << "'1.5' is not a valid integer value";
+    QTest::newRow("draft out of range") << "draft" << "40000" << "Draft in cm"
+                                        << "'40000' is out of range (-32768 to 32767)";
+    QTest::newRow("empty draft") << "draft" << "" << "Draft in cm" << "'' is not a valid integer value";
+    QTest::newRow("typed scale width") << "sw" << "ten" << "Scale Width in m" << "'ten' is not a valid integer value";
+    QTest::newRow("scale width out of range") << "sw" << "-32769" << "Scale Width in m"
+                                              << "'-32769' is out of range (-32768 to 32767)";
+    QTest::newRow("typed end of scale") << "eos" << "" << "End of Scale in m" << "'' is not a valid integer value";
 }
 
+// The box names the field by its label, under the form's caption, with the reason below.
 void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QFETCH(QString, setting);
     QFETCH(QString, text);
+    QFETCH(QString, field);
     QFETCH(QString, message);
     QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
     QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
@@ -375,10 +496,13 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
 
     QCOMPARE(boxes->shown().size(), 1);
     const MessageBox::Shown& box = boxes->shown().first();
-    QCOMPARE(box.text, message);
+    QCOMPARE(box.caption, QStringLiteral("Conversion to Ostrel Compatible Format"));
+    QCOMPARE(box.text, field);
+    QCOMPARE(box.detail, message);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.owner, form.get());
     QCOMPARE(status(), QStringLiteral("Earlier"));
+    QCOMPARE(control<QLabel>("status").toolTip(), QStringLiteral("Earlier"));
     QCOMPARE(filesIn("."), QStringList({"dep.csv", "pos.csv"}));
     QVERIFY(control<QPushButton>("Button1").isEnabled());
 }
@@ -504,6 +628,321 @@ void TForm1Test::droppedFileReplacesTheFieldText() {
     QVERIFY(drop.isAccepted());
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QCOMPARE(edit.text(), path("run 7.csv"));
+}
+
+void TForm1Test::statusLineKeepsTheEndOfALongTextInView_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shortened");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("short") << "Done" << false << "Done" << "Done";
+    QTest::newRow("failed pair under a long folder")
+        << "Create Bin File Error /data/Survey project 2024 harbour approach channel north/day 01/soundings "
+           "of the morning/line1_dpt.csv"
+        << true << "Create Bin File Error" << "line1_dpt.csv";
+}
+
+// A text too long for the status line loses its middle, not its end, and is whole in the tooltip.
+void TForm1Test::statusLineKeepsTheEndOfALongTextInView() {
+    QFETCH(QString, text);
+    QFETCH(bool, shortened);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const auto& statusLine = control<QLabel>("status");
+
+    form->setStatus(text.toStdString());
+
+    const QString shown = statusLine.text();
+    QVERIFY2(shown.startsWith(start), qPrintable(shown));
+    QVERIFY2(shown.endsWith(end), qPrintable(shown));
+    QCOMPARE(shown.contains(QChar(0x2026)), shortened);  // the ellipsis
+    const int indent = statusLine.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    QVERIFY(statusLine.fontMetrics().horizontalAdvance(shown) <= statusLine.contentsRect().width() - indent);
+    QCOMPARE(statusLine.toolTip(), text);
+    QCOMPARE(statusLine.geometry(), QRect(88, 145, 430, 17));
+}
+
+// The failing file of a catalog run is named at the end of the status line, whatever its folder.
+void TForm1Test::failedCatalogPairNamesItsFileOnTheStatusLine() {
+    const QString folderName = "Survey project 2024 harbour approach channel north/day 01 morning lines";
+    QVERIFY(makeFolder(folderName));
+    QVERIFY(WriteFile(path(folderName + "/line1_pos.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path(folderName + "/line1_dpt.csv"), "not a depth file\n"));
+    QVERIFY(WriteFile(path(folderName + "/pos.log"), "line1_pos.csv\n"));
+    QVERIFY(WriteFile(path(folderName + "/dpt.log"), "line1_dpt.csv\n"));
+    typeInto("posdata", path(folderName + "/pos.log"));
+    typeInto("dptdata", path(folderName + "/dpt.log"));
+    typeInto("outdata", "line7");
+
+    clickExport();
+
+    const QString whole = "Create Bin File Error " + path(folderName + "/line1_dpt.csv");
+    const auto& statusLine = control<QLabel>("status");
+    QCOMPARE(statusLine.toolTip(), whole);
+    QVERIFY2(statusLine.text() != whole, qPrintable(statusLine.text()));
+    QVERIFY2(statusLine.text().startsWith("Create Bin File Error "), qPrintable(statusLine.text()));
+    QVERIFY2(statusLine.text().endsWith(QDir::separator() + QStringLiteral("line1_dpt.csv")),
+             qPrintable(statusLine.text()));
+}
+
+void TForm1Test::statusLineCopiesItsWholeText() {
+    const QString whole = "Create Raw File Error " + path("a folder name long enough to be cut in the middle "
+                                                              "of the status line/line1_pos.csv");
+    form->setStatus(whole.toStdString());
+    QGuiApplication::clipboard()->setText("before");
+
+    TriggerContextMenuAction(control<QLabel>("status"), "Copy");
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+}
+
+void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Copy as path, Ctrl+V") << "posdata" << "Ctrl+V" << R"("C:\Survey\day 01\line1_pos.csv")"
+                                         << R"(C:\Survey\day 01\line1_pos.csv)";
+    QTest::newRow("terminal line, Shift+Insert") << "dptdata" << "Shift+Insert" << "/data/day12/line1_dpt.csv\n"
+                                                 << "/data/day12/line1_dpt.csv";
+    QTest::newRow("mail line, context menu") << "outdata" << "context menu" << "\r\nday12_\r\n" << "day12_";
+    QTest::newRow("quoted line") << "posdata" << "Ctrl+V" << "\"/data/line 1.csv\"\r\n" << "/data/line 1.csv";
+    QTest::newRow("quotes and blanks within stay") << "dptdata" << "context menu" << R"( /data/a "b".csv )"
+                                                   << R"( /data/a "b".csv )";
+    QTest::newRow("a lone quote stays") << "posdata" << "Ctrl+V" << R"("/data/line1.csv)" << R"("/data/line1.csv)";
+    QTest::newRow("typed text stays as typed") << "posdata" << "typed" << R"("C:\line1.csv")" << R"("C:\line1.csv")";
+}
+
+// Into an empty field, as the user would after clearing it.
+void TForm1Test::pastedPathsLoseQuotesAndLineBreaks() {
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, copied);
+    QFETCH(QString, text);
+    auto& edit = control<QLineEdit>(qPrintable(field));
+    edit.clear();
+    edit.setFocus();
+
+    if (how == "typed") {
+        QTest::keyClicks(&edit, copied);
+    } else if (how == "context menu") {
+        QGuiApplication::clipboard()->setText(copied);
+        TriggerContextMenuAction(edit, "&Paste");
+    } else {
+        QGuiApplication::clipboard()->setText(copied);
+        QTest::keySequence(&edit, QKeySequence(how));
+    }
+
+    QCOMPARE(edit.text(), text);
+}
+
+void TForm1Test::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return on Export") << "Button1" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter on Export") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Return on the position file's ...") << "Button2" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the depth file's ...") << "Button3" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TForm1Test::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    writeInputsAndFillIn(3, 4);
+    FileDialog::setNextFileName(folder->filePath("chosen.csv"));
+    auto& pressed = control<QPushButton>(qPrintable(button));
+    pressed.setFocus();
+    QSignalSpy ended(form.get(), &TForm1::exportEnded);
+
+    QTest::keyClick(&pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (button == "Button1") {
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(status(), QStringLiteral("Done"));
+        FileDialog::setNextFileName(QString());
+    } else {
+        const char* field = button == "Button2" ? "posdata" : "dptdata";
+        QCOMPARE(control<QLineEdit>(field).text(), path("chosen.csv"));
+        QCOMPARE(status(), QString());
+    }
+}
+
+void TForm1Test::closingWithoutAnExportClosesAtOnce() {
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QVERIFY(boxes->shown().isEmpty());
+}
+
+void TForm1Test::closingDuringAnExportAsksWhetherToStopIt_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("endStatus");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("stop") << true << "Export Stopped" << false << QStringList({"dep.csv", "pos.csv"});
+    QTest::newRow("go on") << false << "Done" << true << QStringList({"dep.csv", "line7.bin", "line7.raw", "pos.csv"});
+}
+
+// The depth file is a pipe that the test writes, so the export is sure to be reading it when the
+// window is closed.
+void TForm1Test::closingDuringAnExportAsksWhetherToStopIt() {
+#ifdef Q_OS_UNIX
+    QFETCH(bool, stop);
+    QFETCH(QString, endStatus);
+    QFETCH(bool, windowOpen);
+    QFETCH(QStringList, files);
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    QCOMPARE(mkfifo(QFile::encodeName(path("dep.csv")).constData(), 0600), 0);
+    typeInto("posdata", path("pos.csv"));
+    typeInto("dptdata", path("dep.csv"));
+    typeInto("outdata", "line7");
+    boxes->answerQuestionsWith(stop);
+    QSignalSpy ended(form.get(), &TForm1::exportEnded);
+    QTest::mouseClick(&control<QPushButton>("Button1"), Qt::LeftButton);
+    QFile depthFile(path("dep.csv"));
+    QVERIFY(depthFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered));  // once the export reads it
+    const QByteArray depthLines = DepthFileOfLines(4);
+    const qsizetype half = depthLines.indexOf("\n", depthLines.size() / 2) + 1;
+    QCOMPARE(depthFile.write(depthLines.left(half)), half);
+
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    if (!stop) QCOMPARE(depthFile.write(depthLines.mid(half)), depthLines.size() - half);
+    depthFile.close();
+    QVERIFY(ended.wait(20000));
+
+    QCOMPARE(boxes->shown().size(), 1);
+    const MessageBox::Shown& question = boxes->shown().first();
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.caption, QStringLiteral("Conversion to Ostrel Compatible Format"));
+    QCOMPARE(question.text, FromCore(ostrel::message::kStopExportQuestion));
+    QCOMPARE(question.owner, form.get());
+    QCOMPARE(status(), endStatus);
+    QCOMPARE(form->isVisible(), windowOpen);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files);
+#else
+    QSKIP("a pipe as the depth file needs mkfifo");
+#endif
+}
+
+void TForm1Test::messageBoxesShowTheirWholeCaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("count mismatch") << FromCore(ostrel::message::kCountMismatchCaption) << "pos_cnt=27 snd_cnt=30"
+                                    << "" << false;
+    QTest::newRow("invalid setting") << "Conversion to Ostrel Compatible Format" << "Draft in cm"
+                                     << "'<b>15</b>' is not a valid integer value" << false;
+    QTest::newRow("stop question") << "Conversion to Ostrel Compatible Format"
+                                   << FromCore(ostrel::message::kStopExportQuestion)
+                                   << FromCore(ostrel::message::kStopExportDetail) << true;
+}
+
+// The title bar holds the caption and, beside it, the window's icon and close button: the box is
+// wider than its caption by at least six lines of the title bar's font, in the platform's font.
+// The detail shows below the text, as plain text like the text.
+void TForm1Test::messageBoxesShowTheirWholeCaption() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    QFETCH(bool, question);
+    const QFont designedSize = QApplication::font();
+    QApplication::setFont(platformFont);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(designedSize); });
+    boxes.reset();
+    int width = 0;
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        width = box->width();
+        shownText = box->text();
+        format = box->textFormat();
+        box->reject();
+    });
+
+    if (question) {
+        QVERIFY(!MessageBox::ask(form.get(), caption, text, detail, "Stop Export", "Continue Export"));
+    } else {
+        MessageBox::show(form.get(), QMessageBox::Critical, caption, text, detail);
+    }
+
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    QVERIFY2(width >= title.horizontalAdvance(caption) + 6 * title.height(), qPrintable(QString::number(width)));
+    QCOMPARE(shownText, detail.isEmpty() ? text : text + "\n\n" + detail);
+    QCOMPARE(format, Qt::PlainText);
+}
+
+void TForm1Test::chosenFileLeavesTheFocusInItsField_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("position file") << "Button2" << "posdata";
+    QTest::newRow("depth file") << "Button3" << "dptdata";
+}
+
+void TForm1Test::chosenFileLeavesTheFocusInItsField() {
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    FileDialog::setNextFileName(folder->filePath("chosen.csv"));
+
+    QTest::mouseClick(&control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), &control<QLineEdit>(qPrintable(field)));
+}
+
+void TForm1Test::largerSystemFontScalesTheWholeForm_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("the platform's font") << QFontInfo(platformFont).pixelSize();
+    QTest::newRow("16 pixels") << 16;
+    QTest::newRow("24 pixels") << 24;
+}
+
+// The user's font, every caption whole, and every control where the designed layout, grown by
+// one factor, puts it.
+void TForm1Test::largerSystemFontScalesTheWholeForm() {
+    QFETCH(int, pixels);
+    const QFont designedSize = QApplication::font();
+    QFont large = designedSize;
+    large.setPixelSize(pixels);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(designedSize); });
+
+    TForm1 scaled;
+
+    QCOMPARE(QFontInfo(scaled.font()).pixelSize(), pixels);
+    QCOMPARE(CutCaptions(scaled).join(", "), QString());
+    const double factor = double(scaled.width()) / form->width();
+    QVERIFY2(factor > 1, qPrintable(QString::number(factor)));
+    QVERIFY(IsScaled(QRect(QPoint(), scaled.size()), QRect(QPoint(), form->size()), factor));
+    QCOMPARE(scaled.minimumSize(), scaled.size());
+    QCOMPARE(scaled.maximumSize(), scaled.size());
+    for (const QWidget* designed : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (designed->isWindow()) continue;
+        const auto* grown = scaled.findChild<QWidget*>(designed->objectName());
+        QVERIFY2(IsScaled(grown->geometry(), designed->geometry(), factor), qPrintable(designed->objectName()));
+    }
+}
+
+// Qt's file dialog writes its history when it is destroyed; none of it reaches the settings folder,
+// whose Qt settings file stays as it was (missing, in the tests' own settings folder).
+void TForm1Test::fileDialogWritesNoSettingsFile() {
+    const QString settingsFile =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf";
+    const bool existedBefore = QFile::exists(settingsFile);
+    const QByteArray before = ReadFile(settingsFile);
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    FileDialog::setNextFileName(folder->filePath("pos.csv"));
+    QTest::mouseClick(&control<QPushButton>("Button2"), Qt::LeftButton);
+
+    form.reset();
+
+    QCOMPARE(QFile::exists(settingsFile), existedBefore);
+    QCOMPARE(ReadFile(settingsFile), before);
 }
 
 QTEST_MAIN(TForm1Test)

@@ -112,9 +112,9 @@ protected:
     // of the pair.
     ConversionResult convertFile(const std::string& path)
     {
-        std::string settingError;
+        SettingError settingError;
         const auto settings = ReadRecordSettings(run.request.settings, settingError);
-        EXPECT_TRUE(settings) << settingError;
+        EXPECT_TRUE(settings) << settingError.text;
         OutputFile soundingFile;
         const ConversionResult result =
             ConvertDepthData({path, soundingPath, settings.value_or(sounding::RecordSettings{})}, inputs, soundingFile, run);

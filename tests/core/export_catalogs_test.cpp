@@ -275,6 +275,7 @@ TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList)
 
     EXPECT_EQ(outcome.outcome, ExportReport::Outcome::InvalidSetting);
     EXPECT_EQ(outcome.settingError, "'1.5' is not a valid integer value");
+    EXPECT_EQ(outcome.invalidSetting, SettingName::Draft);
     EXPECT_EQ(folder.read("line7.log"), "");
     EXPECT_FALSE(folder.exists("line71.bin"));
     EXPECT_TRUE(run.statusHistory.empty());

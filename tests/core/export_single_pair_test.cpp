@@ -361,6 +361,7 @@ struct SettingCase {
     std::string sw;
     std::string eos;
     std::string message;
+    SettingName setting;
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
@@ -384,6 +385,7 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
         const ExportReport& report = run.execute(ExportSinglePair);
         EXPECT_EQ(report.outcome, ExportReport::Outcome::InvalidSetting);
         EXPECT_EQ(report.settingError, c.message);
+        EXPECT_EQ(report.invalidSetting, c.setting);
         EXPECT_EQ(report.lastCounts, PairCounts{});
         EXPECT_TRUE(run.statusHistory.empty());
         EXPECT_FALSE(anySurveyOutput());
@@ -393,14 +395,19 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExportSetting,
     ::testing::Values(
-        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value"},
-        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
-        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value"},
-        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value"},
-        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value"},
-        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value"},
+        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value",
+                    SettingName::Draft},
+        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)",
+                    SettingName::Draft},
+        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value",
+                    SettingName::Draft},
+        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value", SettingName::Draft},
+        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value",
+                    SettingName::Draft},
+        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value",
+                    SettingName::EndOfScale},
         SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
-                    "'-32769' is out of range (-32768 to 32767)"}),
+                    "'-32769' is out of range (-32768 to 32767)", SettingName::ScaleWidth}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
