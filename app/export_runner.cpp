@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-
 namespace ostrel::app {
 
 namespace {
@@ -60,13 +59,14 @@ void ExportRunner::countMismatch(const PairCounts& counts) {
     std::unique_lock lock(mutex_);
     boxOpen_ = true;
     const QString text = FromCore(CountMismatchText(counts));
-    QMetaObject::invokeMethod(this, [this, text] { emit mismatchFound(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit mismatchFound(text); }, Qt::QueuedConnection);
     dismissed_.wait(lock, [this] { return !boxOpen_ || stop_; });
 }
 
 void ExportRunner::showStatus(const std::string& text) {
-    QMetaObject::invokeMethod(this, [this, shown = FromCore(text)] { emit statusChanged(shown); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, shown = FromCore(text)] { emit statusChanged(shown); }, Qt::QueuedConnection);
 }
 
 void ExportRunner::finish() {

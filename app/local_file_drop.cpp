@@ -38,16 +38,14 @@ bool LocalFileDrop::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &edit_) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove:
-            return AcceptAsCopy(*static_cast<QDropEvent*>(event));  // both derive from QDropEvent
+        case QEvent::DragMove: return AcceptAsCopy(*static_cast<QDropEvent*>(event));  // both derive from QDropEvent
         case QEvent::Drop: {
             auto& drop = *static_cast<QDropEvent*>(event);
             if (!AcceptAsCopy(drop)) return false;
             edit_.setText(LocalFilePath(drop.mimeData()));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

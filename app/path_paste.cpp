@@ -23,7 +23,7 @@ QClipboard::Mode PasteKeyMode(const QKeyEvent& key) {
     const bool selectionKey =
         key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     return selectionKey && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection
-                                                                              : QClipboard::Clipboard;
+                                                                             : QClipboard::Clipboard;
 }
 
 // Paste in a field's own menu. Qt names none of the menu's items, so Paste is found by its text as
@@ -62,9 +62,7 @@ bool PathPaste::eventFilter(QObject* watched, QEvent* event) {
             paste(PasteKeyMode(key));
             return true;
         }
-        case QEvent::ContextMenu:
-            showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
+        case QEvent::ContextMenu: showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
         case QEvent::MouseButtonRelease:
             // The press has already put the cursor where the selection goes.
             if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
@@ -74,8 +72,7 @@ bool PathPaste::eventFilter(QObject* watched, QEvent* event) {
             edit_.deselect();
             paste(QClipboard::Selection);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -209,12 +209,9 @@ void TForm1::showInvalidSetting(const ExportReport& report) {
 
 const QLabel& TForm1::settingLabel(SettingName setting) const {
     switch (setting) {
-        case SettingName::ScaleWidth:
-            return *ui->swl;
-        case SettingName::EndOfScale:
-            return *ui->eosl;
-        case SettingName::Draft:
-            break;
+        case SettingName::ScaleWidth: return *ui->swl;
+        case SettingName::EndOfScale: return *ui->eosl;
+        case SettingName::Draft: break;
     }
     return *ui->Label4;
 }

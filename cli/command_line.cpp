@@ -18,7 +18,7 @@ namespace {
 struct ValueOption {
     std::string_view name;
     std::string ExportSettings::*setting;
-    bool fixesScales;    // giving it means the scales no longer come from the position file
+    bool fixesScales;  // giving it means the scales no longer come from the position file
 };
 
 constexpr ValueOption kValueOptions[] = {
@@ -44,14 +44,10 @@ ParsedArguments UsageError(std::string message) {
 
 int ExitCodeFor(const ExportReport& report) {
     switch (report.outcome) {
-        case ExportReport::Outcome::Done:
-            return report.countMismatch() ? exit_code::kCountMismatch : exit_code::kDone;
-        case ExportReport::Outcome::InvalidSetting:
-            return exit_code::kUsageError;
-        case ExportReport::Outcome::Stopped:
-            return exit_code::kStoppedBySignal + StopSignal();
-        case ExportReport::Outcome::Failed:
-            break;
+        case ExportReport::Outcome::Done: return report.countMismatch() ? exit_code::kCountMismatch : exit_code::kDone;
+        case ExportReport::Outcome::InvalidSetting: return exit_code::kUsageError;
+        case ExportReport::Outcome::Stopped: return exit_code::kStoppedBySignal + StopSignal();
+        case ExportReport::Outcome::Failed: break;
     }
     return exit_code::kFailed;
 }
@@ -169,7 +165,9 @@ void TerminalProgress::status(std::string_view text) {
     if (throttle_.due()) paint();
 }
 
-bool TerminalProgress::stopRequested() const { return StopSignal() != 0; }
+bool TerminalProgress::stopRequested() const {
+    return StopSignal() != 0;
+}
 
 void TerminalProgress::countMismatch(const PairCounts& counts) {
     clearProgress();

@@ -12,10 +12,10 @@ namespace ostrel::cli {
 
 // What ostrelconv-cli returns to the shell.
 namespace exit_code {
-inline constexpr int kDone = 0;              // "Done", the two epoch counts agreed
-inline constexpr int kFailed = 1;            // the status line holds the error
-inline constexpr int kUsageError = 2;        // bad arguments, or a draft / scale setting that is not valid
-inline constexpr int kCountMismatch = 3;     // "Done", but a count mismatch was reported
+inline constexpr int kDone = 0;           // "Done", the two epoch counts agreed
+inline constexpr int kFailed = 1;         // the status line holds the error
+inline constexpr int kUsageError = 2;     // bad arguments, or a draft / scale setting that is not valid
+inline constexpr int kCountMismatch = 3;  // "Done", but a count mismatch was reported
 // Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
 inline constexpr int kStoppedBySignal = 128;
 }  // namespace exit_code
@@ -24,8 +24,8 @@ struct ParsedArguments {
     enum class Kind { Run, Help, Version, UsageError };
 
     Kind kind = Kind::UsageError;
-    ExportRequest request;    // when Run; the settings' defaults are the dialog's
-    std::string usageError;   // when UsageError
+    ExportRequest request;   // when Run; the settings' defaults are the dialog's
+    std::string usageError;  // when UsageError
 };
 
 // The arguments after the program name.

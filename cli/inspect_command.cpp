@@ -156,14 +156,14 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
     if (!echogram.ok()) {
         err << "ostrelconv-cli inspect: " << TerminalText(soundingPath) << ": " << echogram.error << '\n';
         return echogram.failure == inspect::Echogram::Failure::NoRecordOfChannel ? inspect_exit_code::kCheckFailed
-                                                                                  : inspect_exit_code::kCannotRead;
+                                                                                 : inspect_exit_code::kCannotRead;
     }
     if (const std::string error = WritePng(imagePath, echogram.image); !error.empty()) {
         err << "ostrelconv-cli inspect: " << TerminalText(imagePath) << ": " << error << '\n';
         return inspect_exit_code::kCannotRead;
     }
-    out << TerminalText(imagePath) << ": " << echogram.image.width << " x " << echogram.image.height
-        << " pixels, " << inspect::CountText(echogram.records, "record", "records") << " in " << echogram.columns
+    out << TerminalText(imagePath) << ": " << echogram.image.width << " x " << echogram.image.height << " pixels, "
+        << inspect::CountText(echogram.records, "record", "records") << " in " << echogram.columns
         << " columns, samples from " << echogram.weakest << " (white) to " << echogram.strongest << " (black)\n";
     return SoundingFilePasses(soundingPath, err) ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
 }
@@ -212,16 +212,12 @@ Exit codes:
 int RunInspect(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
     const InspectArguments parsed = ParseInspectArguments(arguments);
     switch (parsed.kind) {
-        case InspectArguments::Kind::Help:
-            out << InspectHelpText();
-            return inspect_exit_code::kPassed;
+        case InspectArguments::Kind::Help: out << InspectHelpText(); return inspect_exit_code::kPassed;
         case InspectArguments::Kind::UsageError:
             err << "ostrelconv-cli inspect: " << parsed.usageError << "; see inspect --help\n";
             return inspect_exit_code::kCannotRead;
-        case InspectArguments::Kind::Echogram:
-            return DrawEchogram(parsed, out, err);
-        case InspectArguments::Kind::Report:
-            break;
+        case InspectArguments::Kind::Echogram: return DrawEchogram(parsed, out, err);
+        case InspectArguments::Kind::Report: break;
     }
     return Report(parsed, out);
 }

@@ -30,9 +30,13 @@ bool StderrIsTerminal() {
 // The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
 // the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
 #ifdef _WIN32
-std::vector<std::string> Arguments(int argc, wchar_t** argv) { return ostrel::Utf8Arguments(argc, argv); }
+std::vector<std::string> Arguments(int argc, wchar_t** argv) {
+    return ostrel::Utf8Arguments(argc, argv);
+}
 #else
-std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return {argv + 1, argv + argc};
+}
 #endif
 
 template <typename Char>

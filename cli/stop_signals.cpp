@@ -11,7 +11,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStopSignal(int signal) {
     stopSignal = signal;
 #ifdef _WIN32
-    std::signal(signal, SIG_DFL);    // the next one ends the process
+    std::signal(signal, SIG_DFL);  // the next one ends the process
 #endif
 }
 
@@ -33,6 +33,8 @@ void CatchStopSignals() {
 #endif
 }
 
-int StopSignal() { return stopSignal; }
+int StopSignal() {
+    return stopSignal;
+}
 
 }  // namespace ostrel::cli

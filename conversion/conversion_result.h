@@ -11,8 +11,8 @@ struct ConversionResult {
     enum class Outcome { Converted, Failed, Stopped };
 
     Outcome outcome = Outcome::Failed;
-    std::int32_t count = 0;          // epochs; meaningful only when converted
-    std::string_view message;        // when failed
+    std::int32_t count = 0;    // epochs; meaningful only when converted
+    std::string_view message;  // when failed
 
     bool converted() const { return outcome == Outcome::Converted; }
     // The count as the export compares it: a conversion that did not convert counts 0.

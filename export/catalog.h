@@ -24,7 +24,7 @@ public:
     void rewind() { at_ = 0; }
 
 private:
-    std::string names_;    // every name followed by a line feed, which no name holds
+    std::string names_;  // every name followed by a line feed, which no name holds
     std::size_t at_ = 0;
 };
 

@@ -68,8 +68,7 @@ std::string PairBase(const std::string& folder, const std::string& outputName, s
 
 // Every file a catalog run reads (both catalogs and the files of every pair they list) and
 // writes (the export list and the outputs of every pair), known before the first is written.
-RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder, Catalog& positions,
-                         Catalog& depths) {
+RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder, Catalog& positions, Catalog& depths) {
     RunFiles files;
     files.addInput(request.positionInput);
     files.addInput(request.depthInput);
@@ -120,7 +119,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     if (!values) return InvalidSetting(std::move(settingError), status);
 
     const PairPaths paths = PairOf(request.positionInput, request.depthInput,
-                                       JoinPath(DirectoryPart(request.positionInput), request.outputName));
+                                   JoinPath(DirectoryPart(request.positionInput), request.outputName));
     RunFiles files;
     files.addInput(paths.position);
     files.addInput(paths.depth);
@@ -176,8 +175,8 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             exportList.commit();
             return InvalidSetting(std::move(settingError), status);
         }
-        const PairPaths paths = PairOf(JoinPath(folder, position), JoinPath(folder, depth),
-                                           PairBase(folder, request.outputName, pair));
+        const PairPaths paths =
+            PairOf(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
         if (outcome != PairOutcome::Converted) exportList.commit();
@@ -191,8 +190,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             case PairOutcome::Stopped:
                 status.status(message::kExportStopped);
                 return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
-            case PairOutcome::Converted:
-                break;
+            case PairOutcome::Converted: break;
         }
         status.status(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");

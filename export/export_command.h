@@ -46,19 +46,19 @@ public:
 // How an export ended.
 struct ExportReport {
     enum class Outcome {
-        Done,              // every pair converted; the status line says "Done"
-        Failed,            // the status line holds the error
-        InvalidSetting,    // a setting is not a valid whole number: settingError, for an error box
-        Stopped            // the user asked to stop; the unfinished pair's files were not put in place
+        Done,            // every pair converted; the status line says "Done"
+        Failed,          // the status line holds the error
+        InvalidSetting,  // a setting is not a valid whole number: settingError, for an error box
+        Stopped          // the user asked to stop; the unfinished pair's files were not put in place
     };
 
     Outcome outcome = Outcome::Failed;
     // The status line's text at the end; nothing when the export left it as it was.
     std::optional<std::string> status;
-    std::string settingError;             // "'1.5' is not a valid integer value", when InvalidSetting
+    std::string settingError;                         // "'1.5' is not a valid integer value", when InvalidSetting
     SettingName invalidSetting = SettingName::Draft;  // the setting settingError is about
-    std::vector<PairCounts> comparedPairs;    // every pair whose counts were compared, in order
-    PairCounts lastCounts;                    // the counts of the pair converted last; 0 after "Done" of catalogs
+    std::vector<PairCounts> comparedPairs;            // every pair whose counts were compared, in order
+    PairCounts lastCounts;  // the counts of the pair converted last; 0 after "Done" of catalogs
 
     // A count mismatch box was shown.
     bool countMismatch() const;

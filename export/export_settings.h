@@ -10,9 +10,9 @@ namespace ostrel {
 // The draft and scale settings as the user typed them. They are read as whole numbers from
 // -32768 to 32767 when the first pair is converted; a text that is not one ends the export.
 struct ExportSettings {
-    std::string draft = "15";          // cm, stored in every sounding record
-    std::string scaleWidth = "10";     // m, used when the scales are not read from the position file
-    std::string endOfScale = "10";     // m
+    std::string draft = "15";       // cm, stored in every sounding record
+    std::string scaleWidth = "10";  // m, used when the scales are not read from the position file
+    std::string endOfScale = "10";  // m
     // Each epoch's scale width and end of scale come from the position file (field 42).
     bool scalesFromPositionFile = true;
 };

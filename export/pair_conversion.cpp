@@ -137,7 +137,8 @@ PairPaths PairOf(std::string position, std::string depth, const std::string& bas
 
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
     counts = {};
-    return job.scalesFromPositionFile ? ConvertSideBySide(paths, job, counts) : ConvertOneAfterTheOther(paths, job, counts);
+    return job.scalesFromPositionFile ? ConvertSideBySide(paths, job, counts)
+                                      : ConvertOneAfterTheOther(paths, job, counts);
 }
 
 }  // namespace ostrel

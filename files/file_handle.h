@@ -14,6 +14,8 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Closes the file now; false when the close failed.
-inline bool CloseFile(FileHandle& file) { return !file || std::fclose(file.release()) == 0; }
+inline bool CloseFile(FileHandle& file) {
+    return !file || std::fclose(file.release()) == 0;
+}
 
 }  // namespace ostrel

@@ -97,8 +97,8 @@ FileKind KindOfFile(const std::string& path) {
 std::FILE* CreateNewFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
-    const int descriptor = _wopen(FsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                  _S_IREAD | _S_IWRITE);
+    const int descriptor =
+        _wopen(FsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (descriptor < 0) return nullptr;
     std::FILE* file = _fdopen(descriptor, "wb");
     if (!file) _close(descriptor);
@@ -114,7 +114,7 @@ std::FILE* CreateNewFile(const std::string& path) {
 void CopyAccessRights(const std::string& model, std::FILE* file) {
 #ifdef _WIN32
     (void)model;
-    (void)file;    // a new file inherits the folder's access rights, as the old one did
+    (void)file;  // a new file inherits the folder's access rights, as the old one did
 #else
     struct stat status {};
     if (::stat(model.c_str(), &status) == 0) ::fchmod(::fileno(file), status.st_mode & 07777);

@@ -31,7 +31,7 @@ struct FileIdentity {
 // The identity of the file path names, links followed; nothing when there is no such file.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-enum class FileKind { Missing, Regular, Folder, Special };    // Special: a device, a pipe, a socket
+enum class FileKind { Missing, Regular, Folder, Special };  // Special: a device, a pipe, a socket
 
 FileKind KindOfFile(const std::string& path);
 

@@ -48,7 +48,9 @@ bool IsTemporaryName(std::string_view name) {
     return name.starts_with('.') && name.ends_with(kTemporaryEnd);
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+    discard();
+}
 
 bool OutputFile::create(const std::string& path) {
     discard();

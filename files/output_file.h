@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 #include "files/file_handle.h"
 
@@ -20,7 +20,7 @@ namespace ostrel {
 class OutputFile {
 public:
     OutputFile() = default;
-    ~OutputFile();    // discards what was not committed
+    ~OutputFile();  // discards what was not committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 

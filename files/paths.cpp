@@ -14,9 +14,13 @@ constexpr std::string_view kSeparators = "/";
 constexpr char kSeparator = '/';
 #endif
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool IsSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
+bool IsSeparator(char c) {
+    return kSeparators.find(c) != std::string_view::npos;
+}
 
 }  // namespace
 

@@ -103,14 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto depths = SplitLines(WithoutByteOrderMark(depthCatalog));
     const std::size_t pairs = std::min(positions.size(), depths.size());
     if (report.outcome == ExportReport::Outcome::Done) {
-        Require(run.statusLine() == message::kDone && report.status == message::kDone, "a run that converted every pair says Done");
+        Require(run.statusLine() == message::kDone && report.status == message::kDone,
+                "a run that converted every pair says Done");
         Require(converted == pairs, "every pair listed is converted");
         Require(report.lastCounts == PairCounts{}, "the counts are 0 after Done");
         return 0;
     }
     Require(report.outcome == ExportReport::Outcome::Failed, "the settings are valid");
     Require(converted < pairs, "a run fails at a pair that it lists");
-    const std::string failedDepth = std::string(message::kCreateBinFileError) + folder.root() + "/" + std::string(depths[converted]);
+    const std::string failedDepth =
+        std::string(message::kCreateBinFileError) + folder.root() + "/" + std::string(depths[converted]);
     const std::string failedPosition =
         std::string(message::kCreateRawFileError) + folder.root() + "/" + std::string(positions[converted]);
     Require(run.statusLine() == failedDepth || run.statusLine() == failedPosition,

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "text/messages.h"
 #include "sounding/depth_conversion.h"
 #include "sounding/sounding_record.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void RequireRecordOfLine(std::string_view record, std::string_view line) {
     Require(afterThird.size() >= 2 + sounding::kSampleCount, "a converted line has all its samples");
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
-    Require(bytes[sounding::kChannelFlagOffset] == (afterThird[0] == 'H' ? 0 : 1), "the channel flag follows the letter");
+    Require(bytes[sounding::kChannelFlagOffset] == (afterThird[0] == 'H' ? 0 : 1),
+            "the channel flag follows the letter");
     for (std::size_t k = 0; k < sounding::kSampleCount; ++k) {
         const int expected = static_cast<signed char>(afterThird[2 + k]) - 48;
         Require(sounding::LoadInt16(bytes + sounding::kSamplesOffset + 2 * k) == expected,
@@ -36,14 +37,15 @@ void RequireRecordOfLine(std::string_view record, std::string_view line) {
     }
 }
 
-void RequireConverted(const ConversionResult& result, const testing::RecordingExport& run, std::string_view soundingFile,
-                      std::string_view depthFile) {
+void RequireConverted(const ConversionResult& result, const testing::RecordingExport& run,
+                      std::string_view soundingFile, std::string_view depthFile) {
     const auto lines = DataLines(depthFile, kHeaderLines);
     const std::size_t records = soundingFile.size() / sounding::kRecordSize;
     Require(records == lines.size(), "a converted depth file has one record per data line");
     Require(records >= 2, "a converted depth file has an epoch");
     Require(result.count == static_cast<std::int32_t>(records / 2), "the count is the number of epochs written");
-    Require(run.statusLine() == Decimal(static_cast<std::int64_t>(records) - 1), "the status line shows the last record");
+    Require(run.statusLine() == Decimal(static_cast<std::int64_t>(records) - 1),
+            "the status line shows the last record");
     for (std::size_t i = 0; i < records; ++i) {
         RequireRecordOfLine(soundingFile.substr(i * sounding::kRecordSize, sounding::kRecordSize), lines[i]);
     }

@@ -58,7 +58,9 @@ void ScratchFolder::clear() const {
 
 // Paths are plain text here, and files are read and written with the C library: this runs for
 // every input, so it must cost little beside the conversions it checks.
-std::string ScratchFolder::path(std::string_view name) const { return rootText_ + "/" + std::string(name); }
+std::string ScratchFolder::path(std::string_view name) const {
+    return rootText_ + "/" + std::string(name);
+}
 
 void ScratchFolder::write(std::string_view name, std::string_view bytes) const {
     std::FILE* file = std::fopen(path(name).c_str(), "wb");
@@ -92,8 +94,7 @@ void RequireMismatchesDisagree(const testing::RecordingExport& run) {
     }
 }
 
-std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator,
-                                    std::size_t parts) {
+std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator, std::size_t parts) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> pieces;
     while (pieces.size() + 1 < parts) {
@@ -144,7 +145,9 @@ bool IsDecimal(std::string_view text) {
     return true;
 }
 
-std::string Decimal(std::int64_t value) { return std::to_string(value); }
+std::string Decimal(std::int64_t value) {
+    return std::to_string(value);
+}
 
 void RequireSoundingRecords(std::string_view sounding, std::int16_t draft) {
     using namespace sounding;
@@ -152,7 +155,8 @@ void RequireSoundingRecords(std::string_view sounding, std::int16_t draft) {
     for (std::size_t at = 0; at < sounding.size(); at += kRecordSize) {
         const auto* record = reinterpret_cast<const unsigned char*>(sounding.data() + at);
         for (std::size_t i = 0; i < kChannelFlagOffset; ++i) Require(record[i] == 0, "reserved bytes are 0");
-        for (std::size_t i = kSampleCountOffset + 2; i < kHeaderSize; ++i) Require(record[i] == 0, "reserved bytes are 0");
+        for (std::size_t i = kSampleCountOffset + 2; i < kHeaderSize; ++i)
+            Require(record[i] == 0, "reserved bytes are 0");
         Require(record[kChannelFlagOffset] <= 1, "the channel flag is 0 or 1");
         Require(LoadInt16(record + kDraftOffset) == draft, "every record holds the draft");
         Require(record[kMarkerOffset] == kMarker, "every record holds the marker");

@@ -54,8 +54,7 @@ bool IsOneOf(std::string_view status, const std::array<std::string_view, N>& mes
 
 // The bytes of the input cut at every separator into at most parts pieces; the last piece keeps
 // the rest, separators included. Missing pieces are empty.
-std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator,
-                                    std::size_t parts);
+std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator, std::size_t parts);
 
 // Files an export may read but must never change, with their bytes before the run.
 class InputSnapshot {

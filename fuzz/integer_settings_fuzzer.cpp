@@ -26,12 +26,15 @@ using namespace ostrel::fuzz;
 constexpr char kSeparator = '\xff';
 constexpr std::int16_t kScaleInPositionFile = 20;
 
-std::string Samples() { return std::string(250, '5'); }
+std::string Samples() {
+    return std::string(250, '5');
+}
 
 // Two epochs: four depth records, and one position line more than epochs.
 std::string DepthFile() {
     std::string file = "Echo sounder export\nChannels\nRecord,Time,Gain,Channel,Samples\n";
-    for (int i = 0; i < 4; ++i) file += "1,08:15:0" + std::to_string(i) + ".5,0," + (i % 2 ? "L" : "H") + "," + Samples() + "\n";
+    for (int i = 0; i < 4; ++i)
+        file += "1,08:15:0" + std::to_string(i) + ".5,0," + (i % 2 ? "L" : "H") + "," + Samples() + "\n";
     return file;
 }
 
@@ -90,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const bool scalesFromFile = size == 0 || (data[0] & 1) == 0;
-    const std::vector<std::string_view> texts = Split(size == 0 ? data : data + 1, size == 0 ? 0 : size - 1, kSeparator, 3);
+    const std::vector<std::string_view> texts =
+        Split(size == 0 ? data : data + 1, size == 0 ? 0 : size - 1, kSeparator, 3);
     folder.write("pos.csv", PositionFile());
     folder.write("dpt.csv", DepthFile());
 
@@ -120,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!folder.exists("out.bin") && !folder.exists("out.raw"), "a setting error creates no file");
         return 0;
     }
-    Require(report.outcome == ExportReport::Outcome::Done && report.status == "Done", "valid settings convert the sample");
+    Require(report.outcome == ExportReport::Outcome::Done && report.status == "Done",
+            "valid settings convert the sample");
     Require(run.mismatches.empty(), "the sample's counts agree");
     const auto soundingFile = folder.read("out.bin");
     Require(soundingFile.has_value(), "the sounding file is written");

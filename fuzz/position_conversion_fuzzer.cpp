@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "support/scales_into_sounding_file.h"
-#include "text/messages.h"
 #include "raw/position_conversion.h"
 #include "raw/raw_survey_format.h"
 #include "sounding/sounding_record.h"
+#include "support/scales_into_sounding_file.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -117,8 +117,9 @@ std::size_t RequireEpoch(const std::vector<std::string_view>& raw, std::size_t a
     time = std::string(raw[pos].substr(kPos.size(), raw[pos].find(' ', kPos.size()) - kPos.size()));
     Require(IsFixed3(time), "the time of an epoch has 3 decimals");
     if (epoch == 1) Require(raw[at] == "FIX 099 " + time + " 0 0.000 0.000", "the second epoch is marked");
-    Require(raw[pos] == std::string(kPos) + time + " " + std::string(Field(input, 2)) + " " + std::string(Field(input, 1)),
-            "the position record copies X and Y");
+    Require(
+        raw[pos] == std::string(kPos) + time + " " + std::string(Field(input, 2)) + " " + std::string(Field(input, 1)),
+        "the position record copies X and Y");
     const std::string depth(Field(input, 3));
     Require(raw[pos + 1] == "EC2 0 " + time + " " + depth + " " + depth, "the echo-sounder record copies the depth");
     const std::string dft = "DFT 0 " + time + " ";
@@ -159,10 +160,12 @@ void RequireScales(std::string_view after, std::string_view before, const std::v
         Require(sounding::LoadInt16(record + sounding::kScaleWidthOffset) == width &&
                     sounding::LoadInt16(record + sounding::kEndOfScaleOffset) == end,
                 "the records of an epoch converted hold its scale, the others keep theirs");
-        Require(after.substr(at, sounding::kScaleWidthOffset) == before.substr(at, sounding::kScaleWidthOffset) &&
-                    after.substr(at + sounding::kSampleCountOffset, sounding::kRecordSize - sounding::kSampleCountOffset) ==
-                        before.substr(at + sounding::kSampleCountOffset, sounding::kRecordSize - sounding::kSampleCountOffset),
-                "the scale patch changes only the scale fields");
+        Require(
+            after.substr(at, sounding::kScaleWidthOffset) == before.substr(at, sounding::kScaleWidthOffset) &&
+                after.substr(at + sounding::kSampleCountOffset, sounding::kRecordSize - sounding::kSampleCountOffset) ==
+                    before.substr(at + sounding::kSampleCountOffset,
+                                  sounding::kRecordSize - sounding::kSampleCountOffset),
+            "the scale patch changes only the scale fields");
     }
 }
 
@@ -201,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.converted()) {
         Require(raw.closed, "a converted raw survey file is closed by its mark");
         Require(raw.epochs == inputLines.size(), "every position line is converted");
-        Require(result.count == static_cast<std::int32_t>(raw.epochs) - 1, "the count is the lines converted minus one");
+        Require(result.count == static_cast<std::int32_t>(raw.epochs) - 1,
+                "the count is the lines converted minus one");
         Require(run.statusLine() == (raw.epochs ? Decimal(static_cast<std::int64_t>(raw.epochs) - 1) : ""),
                 "the status line shows the last epoch");
     } else {

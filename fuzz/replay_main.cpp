@@ -29,7 +29,8 @@ bool CollectInputs(const fs::path& argument, std::vector<fs::path>& inputs) {
     if (!fs::is_directory(argument, error)) return false;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(argument, error)) {
-        if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.')) files.push_back(entry.path());
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     inputs.insert(inputs.end(), files.begin(), files.end());

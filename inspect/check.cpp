@@ -9,9 +9,11 @@ namespace ostrel::inspect {
 namespace {
 constexpr std::int64_t kHalfDayMilliseconds = 12 * 3600 * 1000;
 constexpr std::int64_t kDayMilliseconds = 2 * kHalfDayMilliseconds;
-}
+}  // namespace
 
-bool IsWithinTheDay(std::int64_t milliseconds) { return milliseconds >= 0 && milliseconds < kDayMilliseconds; }
+bool IsWithinTheDay(std::int64_t milliseconds) {
+    return milliseconds >= 0 && milliseconds < kDayMilliseconds;
+}
 
 void TimesOutsideTheDay::add(std::int64_t where, std::int64_t milliseconds) {
     if (IsWithinTheDay(milliseconds)) return;

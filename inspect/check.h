@@ -8,9 +8,9 @@ namespace ostrel::inspect {
 
 // One verdict on a file or on the two files of an export, for people and for scripts.
 struct Check {
-    std::string name;      // "channel pairs"
+    std::string name;  // "channel pairs"
     bool passed = false;
-    std::string detail;    // what was found, in a sentence
+    std::string detail;  // what was found, in a sentence
 };
 
 bool AllPassed(const std::vector<Check>& checks);
@@ -34,7 +34,7 @@ bool IsWithinTheDay(std::int64_t milliseconds);
 // Times that are no time of day: negative, or a day or more.
 struct TimesOutsideTheDay {
     Occurrences outside;
-    std::int64_t first = 0;    // milliseconds, the first such time
+    std::int64_t first = 0;  // milliseconds, the first such time
 
     void add(std::int64_t where, std::int64_t milliseconds);
 };
@@ -48,7 +48,7 @@ Check TimesOfDayCheck(const TimesOutsideTheDay& times, const std::string& where)
 // backwards; a step from or to a time outside the day never is.
 struct TimeSteps {
     Occurrences backwards;
-    std::int64_t firstBackwardsFrom = 0;    // milliseconds, the times of the first step back
+    std::int64_t firstBackwardsFrom = 0;  // milliseconds, the times of the first step back
     std::int64_t firstBackwardsTo = 0;
     std::int64_t midnightCrossings = 0;
 

@@ -19,27 +19,29 @@ constexpr std::uint8_t kWhite = 255;
 constexpr int kMargin = 8;
 constexpr int kTickLength = 5;
 constexpr int kFontScale = 2;
-constexpr int kLabelGap = 16;          // the least room between two time labels
-constexpr int kLegendGap = 16;         // between the plot and the legend bar
+constexpr int kLabelGap = 16;   // the least room between two time labels
+constexpr int kLegendGap = 16;  // between the plot and the legend bar
 constexpr int kLegendBarWidth = 14;
 constexpr int kLegendLabelGap = 5;
 constexpr std::int64_t kHalfDay = 12LL * 3600 * 1000;
 constexpr std::int64_t kDay = 2 * kHalfDay;
 // Time marks fall on whole multiples of one of these, in milliseconds.
 constexpr std::array<std::int64_t, 17> kMarkIntervals = {
-    1'000,   2'000,   5'000,     10'000,    15'000,    30'000,    60'000,     120'000,   300'000,
+    1'000,   2'000,   5'000,     10'000,    15'000,    30'000,     60'000,     120'000,   300'000,
     600'000, 900'000, 1'800'000, 3'600'000, 7'200'000, 10'800'000, 21'600'000, 43'200'000};
 
 // The strongest sample of each column and the time of the first record in it.
 struct SampleColumns {
     int columns = 0;
-    std::vector<std::int16_t> strongest;    // column by column, kRows each
+    std::vector<std::int16_t> strongest;  // column by column, kRows each
     std::vector<std::int64_t> times;
 
     std::int16_t& at(int column, int row) { return strongest[static_cast<std::size_t>(column) * kRows + row]; }
 };
 
-bool IsChosenChannel(const sounding::RecordFields& fields, char channel) { return fields.channelH == (channel == 'H'); }
+bool IsChosenChannel(const sounding::RecordFields& fields, char channel) {
+    return fields.channelH == (channel == 'H');
+}
 
 struct ChannelCount {
     std::int64_t records = 0;
@@ -148,7 +150,8 @@ private:
         const int legendLabelWidth = std::max(TextWidth(std::to_string(e.strongest), kFontScale),
                                               TextWidth(std::to_string(e.weakest), kFontScale));
         const int width = std::max(e.legendLeft + kLegendBarWidth + 1 + kLegendLabelGap + legendLabelWidth,
-                                   e.plotLeft + labelWidth_) + kMargin;
+                                   e.plotLeft + labelWidth_) +
+                          kMargin;
         e.image = GreyImage(width, labelTop_ + TextHeight(kFontScale) + kMargin, kWhite);
     }
 
@@ -194,8 +197,8 @@ private:
         e.image.frame(e.legendLeft, e.plotTop, kLegendBarWidth, kRows, kBlack);
         const int labelLeft = e.legendLeft + kLegendBarWidth + 1 + kLegendLabelGap;
         DrawText(e.image, labelLeft, e.plotTop, std::to_string(e.strongest), kFontScale, kBlack);
-        DrawText(e.image, labelLeft, e.plotTop + kRows - TextHeight(kFontScale), std::to_string(e.weakest),
-                 kFontScale, kBlack);
+        DrawText(e.image, labelLeft, e.plotTop + kRows - TextHeight(kFontScale), std::to_string(e.weakest), kFontScale,
+                 kBlack);
     }
 
     const SampleColumns& columns_;
@@ -217,8 +220,8 @@ Echogram MakeEchogram(const std::string& soundingPath, const EchogramOptions& op
     }
     if (count.records == 0) {
         echogram.failure = Echogram::Failure::NoRecordOfChannel;
-        echogram.error = std::string("holds no record of channel ") +
-                         (options.channel == 'H' ? "\"H\"" : "other than \"H\"");
+        echogram.error =
+            std::string("holds no record of channel ") + (options.channel == 'H' ? "\"H\"" : "other than \"H\"");
         return echogram;
     }
     SampleColumns columns;

@@ -24,18 +24,18 @@ struct EchogramOptions {
 // strongest value at the top and the weakest at the bottom.
 struct Echogram {
     GreyImage image;
-    int plotLeft = 0;             // the pixel of column 0, sample 0
+    int plotLeft = 0;  // the pixel of column 0, sample 0
     int plotTop = 0;
     int columns = 0;
-    int rows = 0;                 // one per sample
-    std::int64_t records = 0;     // of the channel drawn
-    std::int16_t weakest = 0;     // the sample values drawn white and black
+    int rows = 0;              // one per sample
+    std::int64_t records = 0;  // of the channel drawn
+    std::int16_t weakest = 0;  // the sample values drawn white and black
     std::int16_t strongest = 0;
-    int legendLeft = 0;           // the legend bar, as tall as the plot
+    int legendLeft = 0;  // the legend bar, as tall as the plot
     int legendWidth = 0;
     enum class Failure { None, CannotRead, NoRecordOfChannel };
     Failure failure = Failure::None;
-    std::string error;            // why nothing was drawn
+    std::string error;  // why nothing was drawn
 
     bool ok() const { return failure == Failure::None; }
 };

@@ -11,7 +11,7 @@ namespace ostrel::inspect {
 
 namespace {
 
-constexpr std::int64_t kTimeTolerance = 1;    // milliseconds
+constexpr std::int64_t kTimeTolerance = 1;  // milliseconds
 
 // The POS times of a raw survey file, one epoch at a time, after its header block.
 class RawEpochTimes {
@@ -46,7 +46,9 @@ std::optional<std::int64_t> NextSoundingEpoch(sounding::RecordReader& reader) {
     return time;
 }
 
-std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
+std::int64_t Distance(std::int64_t a, std::int64_t b) {
+    return a > b ? a - b : b - a;
+}
 
 }  // namespace
 

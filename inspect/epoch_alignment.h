@@ -14,11 +14,11 @@ namespace ostrel::inspect {
 // the end of the run), so the export's own counts agree when the raw survey file holds one
 // epoch more than the sounding file.
 struct EpochAlignment {
-    std::int64_t soundingEpochs = 0;    // whole pairs of records
-    std::int64_t rawEpochs = 0;         // POS lines
-    std::int64_t compared = 0;          // epochs present in both files
-    Occurrences timeMismatches;         // by epoch index: times more than 1 ms apart
-    std::int64_t firstMismatchSounding = 0;    // milliseconds, of the first such epoch
+    std::int64_t soundingEpochs = 0;         // whole pairs of records
+    std::int64_t rawEpochs = 0;              // POS lines
+    std::int64_t compared = 0;               // epochs present in both files
+    Occurrences timeMismatches;              // by epoch index: times more than 1 ms apart
+    std::int64_t firstMismatchSounding = 0;  // milliseconds, of the first such epoch
     std::int64_t firstMismatchRaw = 0;
     // The raw survey file holds a line too long to read; its epochs after it were not compared.
     bool rawCutShort = false;
@@ -29,7 +29,7 @@ struct EpochAlignment {
 
 struct EpochAlignmentResult {
     EpochAlignment alignment;
-    std::string error;    // "sounding file: cannot be opened", ...
+    std::string error;  // "sounding file: cannot be opened", ...
 
     bool ok() const { return error.empty(); }
 };

@@ -60,7 +60,9 @@ int TextWidth(std::string_view text, int scale) {
     return static_cast<int>(text.size()) * (kGlyphWidth + kGlyphGap) * scale - kGlyphGap * scale;
 }
 
-int TextHeight(int scale) { return kGlyphHeight * scale; }
+int TextHeight(int scale) {
+    return kGlyphHeight * scale;
+}
 
 void DrawText(GreyImage& image, int x, int y, std::string_view text, int scale, std::uint8_t value) {
     for (const char c : text) {

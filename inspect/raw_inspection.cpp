@@ -32,9 +32,8 @@ public:
             case RecordLine::Kind::Ec2:
             case RecordLine::Kind::Dft: takeEpochRest(line, number); break;
         }
-        inspection_.endsWithClosingMark =
-            line.kind == RecordLine::Kind::Fix && line.fixCode == 1 &&
-            (!inspection_.lastTime || line.milliseconds == *inspection_.lastTime);
+        inspection_.endsWithClosingMark = line.kind == RecordLine::Kind::Fix && line.fixCode == 1 &&
+                                          (!inspection_.lastTime || line.milliseconds == *inspection_.lastTime);
         previous_ = line;
     }
 
@@ -171,8 +170,12 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
 }
 
 std::vector<Check> RawChecks(const RawInspection& inspection) {
-    return {HeaderBlock(inspection), EpochsPresent(inspection), ReadableLines(inspection),
-            EpochSequence(inspection), FixMarks(inspection), TimesOfDayCheck(inspection.timesOutsideTheDay, "epoch"),
+    return {HeaderBlock(inspection),
+            EpochsPresent(inspection),
+            ReadableLines(inspection),
+            EpochSequence(inspection),
+            FixMarks(inspection),
+            TimesOfDayCheck(inspection.timesOutsideTheDay, "epoch"),
             TimeOrderCheck(inspection.timeSteps, "epoch")};
 }
 

@@ -27,9 +27,9 @@ struct FileToInspect {
 struct FileReport {
     std::string path;
     FileKind kind = FileKind::Sounding;
-    std::optional<SoundingInspectionResult> sounding;    // of a sounding file
-    std::optional<RawInspectionResult> raw;              // of a raw survey file
-    std::vector<Check> checks;                           // none when the file could not be read
+    std::optional<SoundingInspectionResult> sounding;  // of a sounding file
+    std::optional<RawInspectionResult> raw;            // of a raw survey file
+    std::vector<Check> checks;                         // none when the file could not be read
 
     const std::string& error() const { return sounding ? sounding->error : raw->error; }
     bool readable() const { return error().empty(); }
@@ -40,15 +40,15 @@ struct ExportReport {
     std::string soundingPath;
     std::string rawPath;
     EpochAlignmentResult result;
-    std::vector<Check> checks;    // none when the two could not be read side by side
+    std::vector<Check> checks;  // none when the two could not be read side by side
 };
 
 // What the inspection comes to; a file that cannot be read outweighs a failed check.
 enum class Verdict { Passed, CheckFailed, CannotRead };
 
 struct InspectionReport {
-    std::vector<FileReport> files;        // in the order given
-    std::vector<ExportReport> exports;    // of the readable files that make up one export
+    std::vector<FileReport> files;      // in the order given
+    std::vector<ExportReport> exports;  // of the readable files that make up one export
     Verdict verdict = Verdict::Passed;
 };
 

@@ -69,10 +69,8 @@ Rows SoundingRows(const SoundingInspection& s) {
 
 Rows RawRows(const RawInspection& r) {
     return {
-        {"lines", std::to_string(r.lines)},
-        {"epochs", std::to_string(r.epochs)},
-        {"first time", TimeOrNone(r.firstTime)},
-        {"last time", TimeOrNone(r.lastTime)},
+        {"lines", std::to_string(r.lines)},      {"epochs", std::to_string(r.epochs)},
+        {"first time", TimeOrNone(r.firstTime)}, {"last time", TimeOrNone(r.lastTime)},
         {"FIX marks", FixMarksText(r)},
     };
 }

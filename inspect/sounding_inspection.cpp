@@ -44,7 +44,8 @@ Check RecordHeaders(const SoundingInspection& inspection) {
     return {"record headers", false,
             CountText(bad.count, "record header is", "record headers are") +
                 " not as the depth conversion writes them (marker, sample count, channel flag, reserved "
-                "bytes); first: record " + std::to_string(bad.first)};
+                "bytes); first: record " +
+                std::to_string(bad.first)};
 }
 
 Check ChannelPairs(const SoundingInspection& inspection) {
@@ -100,8 +101,11 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
 }
 
 std::vector<Check> SoundingChecks(const SoundingInspection& inspection) {
-    return {RecordsPresent(inspection), WholeRecords(inspection), RecordHeaders(inspection),
-            ChannelPairs(inspection), TimesOfDayCheck(inspection.timesOutsideTheDay, "record"),
+    return {RecordsPresent(inspection),
+            WholeRecords(inspection),
+            RecordHeaders(inspection),
+            ChannelPairs(inspection),
+            TimesOfDayCheck(inspection.timesOutsideTheDay, "record"),
             TimeOrderCheck(inspection.timeSteps, "record")};
 }
 

@@ -13,15 +13,15 @@ namespace ostrel::inspect {
 // What a sounding file holds, gathered in one pass over its records.
 struct SoundingInspection {
     std::int64_t records = 0;
-    std::int64_t trailingBytes = 0;    // after the last whole record: a record cut short
-    std::int64_t channelH = 0;         // records with channel flag 0
+    std::int64_t trailingBytes = 0;  // after the last whole record: a record cut short
+    std::int64_t channelH = 0;       // records with channel flag 0
     std::int64_t otherChannel = 0;
-    std::optional<std::int32_t> firstTime;    // milliseconds, of the first and the last record
+    std::optional<std::int32_t> firstTime;  // milliseconds, of the first and the last record
     std::optional<std::int32_t> lastTime;
-    TimeSteps timeSteps;                      // between neighbouring records, by record index
-    TimesOutsideTheDay timesOutsideTheDay;    // by record index
-    Occurrences mismatchedPairs;              // epochs whose records are not one "H" and one other
-    Occurrences malformedHeaders;             // by record index
+    TimeSteps timeSteps;                    // between neighbouring records, by record index
+    TimesOutsideTheDay timesOutsideTheDay;  // by record index
+    Occurrences mismatchedPairs;            // epochs whose records are not one "H" and one other
+    Occurrences malformedHeaders;           // by record index
     // Value -> number of records holding it.
     std::map<std::int16_t, std::int64_t> drafts;
     std::map<std::int16_t, std::int64_t> scaleWidths;
@@ -34,7 +34,7 @@ struct SoundingInspection {
 
 struct SoundingInspectionResult {
     SoundingInspection inspection;
-    std::string error;    // the file could not be read; the inspection holds what came before
+    std::string error;  // the file could not be read; the inspection holds what came before
 
     bool ok() const { return error.empty(); }
 };

@@ -17,8 +17,8 @@ namespace ostrel {
 namespace {
 
 constexpr int kHeaderLines = 1;
-constexpr int kTimeComma = 5;     // the time of day follows the fifth comma
-constexpr int kScaleComma = 41;   // the scale follows the 41st comma
+constexpr int kTimeComma = 5;    // the time of day follows the fifth comma
+constexpr int kScaleComma = 41;  // the scale follows the 41st comma
 
 // Everything one position line gives, read and checked before anything of its epoch is written.
 struct Epoch {

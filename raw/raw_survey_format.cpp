@@ -60,6 +60,8 @@ void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
     out += kLineEnd;
 }
 
-void AppendClosingMark(std::string& out, double seconds) { AppendFixMark(out, Fixed3Text(seconds), "1"); }
+void AppendClosingMark(std::string& out, double seconds) {
+    AppendFixMark(out, Fixed3Text(seconds), "1");
+}
 
 }  // namespace ostrel::raw

@@ -11,7 +11,9 @@ namespace {
 // More digits than this before the point cannot be a time of day in milliseconds.
 constexpr std::size_t kMaxWholeDigits = 12;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
     std::size_t end = at;

@@ -16,7 +16,7 @@ struct RecordLine {
     enum class Kind { Fix, Pos, Ec2, Dft, Unreadable };
 
     Kind kind = Kind::Unreadable;
-    std::int64_t milliseconds = 0;    // t
+    std::int64_t milliseconds = 0;  // t
     int fixCode = 0;
 };
 

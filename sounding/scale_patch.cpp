@@ -10,7 +10,9 @@ namespace {
 constexpr std::int64_t kWindowRecords = 1024;
 constexpr std::size_t kWindowBytes = kWindowRecords * sounding::kRecordSize;
 
-std::int64_t RecordOffset(std::int64_t record) { return record * static_cast<std::int64_t>(sounding::kRecordSize); }
+std::int64_t RecordOffset(std::int64_t record) {
+    return record * static_cast<std::int64_t>(sounding::kRecordSize);
+}
 
 }  // namespace
 
@@ -55,8 +57,8 @@ bool SoundingPatchStream::moveWindowTo(std::int64_t record) {
 
 void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value) {
     if (!stream.file_ || stream.pastEnd_ || stream.failed_ || record < 0) return;
-    const bool inWindow = record >= stream.windowFirst_ && record < stream.windowFirst_ + kWindowRecords &&
-                          stream.windowBytes_ > 0;
+    const bool inWindow =
+        record >= stream.windowFirst_ && record < stream.windowFirst_ + kWindowRecords && stream.windowBytes_ > 0;
     if (!inWindow && !stream.moveWindowTo(record)) return;
     const auto at = static_cast<std::size_t>(RecordOffset(record - stream.windowFirst_));
     if (at + sounding::kHeaderSize > stream.windowBytes_) {

@@ -41,7 +41,7 @@ private:
     // Allocated at the first patch and never cleared: only the bytes read are used.
     std::unique_ptr<unsigned char[]> window_;
     std::int64_t windowFirst_ = 0;
-    std::size_t windowBytes_ = 0;    // bytes read into the window
+    std::size_t windowBytes_ = 0;  // bytes read into the window
     bool dirty_ = false;
     bool pastEnd_ = false;
     bool failed_ = false;

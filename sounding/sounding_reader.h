@@ -35,9 +35,9 @@ private:
 
 // The header fields of one record.
 struct RecordFields {
-    bool channelH = false;           // the channel flag is 0
+    bool channelH = false;  // the channel flag is 0
     std::uint8_t channelFlag = 0;
-    std::int32_t timeOfDay = 0;      // milliseconds
+    std::int32_t timeOfDay = 0;  // milliseconds
     std::int16_t draft = 0;
     std::int16_t scaleWidth = 0;
     std::int16_t endOfScale = 0;

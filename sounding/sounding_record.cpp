@@ -20,7 +20,9 @@ void SetTimeOfDay(Header& header, std::int32_t milliseconds) {
     StoreInt32(&header[kTimeOffset], milliseconds);
 }
 
-void SetScales(unsigned char* header, std::int16_t value) { SetScales(header, value, value); }
+void SetScales(unsigned char* header, std::int16_t value) {
+    SetScales(header, value, value);
+}
 
 void SetScales(unsigned char* header, std::int16_t scaleWidth, std::int16_t endOfScale) {
     StoreInt16(header + kScaleWidthOffset, scaleWidth);

@@ -43,9 +43,9 @@ using Header = std::array<unsigned char, kHeaderSize>;
 
 // The values every record of one sounding file starts with.
 struct RecordSettings {
-    std::int16_t draft = 0;         // cm
-    std::int16_t scaleWidth = 0;    // m; 0 when the position file's scales will replace them
-    std::int16_t endOfScale = 0;    // m
+    std::int16_t draft = 0;       // cm
+    std::int16_t scaleWidth = 0;  // m; 0 when the position file's scales will replace them
+    std::int16_t endOfScale = 0;  // m
 };
 
 inline void StoreInt16(unsigned char* at, std::int16_t value) {

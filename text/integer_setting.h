@@ -10,7 +10,7 @@ namespace ostrel {
 // optional sign and decimal digits, nothing else.
 struct IntegerSetting {
     std::int16_t value = 0;
-    std::string error;    // "'1.5' is not a valid integer value" or "'70000' is out of range (-32768 to 32767)"
+    std::string error;  // "'1.5' is not a valid integer value" or "'70000' is out of range (-32768 to 32767)"
 
     bool ok() const { return error.empty(); }
 };

@@ -51,10 +51,10 @@ inline constexpr std::string_view kStopExportAnswer = "Stop Export";
 inline constexpr std::string_view kContinueExportAnswer = "Continue Export";
 
 // The status line after a failed conversion.
-inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {
-    kBinInputDataError, kBinOutputDataError, kBinReadError, kBinNoDataError};
+inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,
+                                                                             kBinReadError, kBinNoDataError};
 inline constexpr std::array<std::string_view, 6> kPositionConversionFailures = {
-    kRawInputDataError,  kRawOutputDataError,  kRawOutputTimeTagError,
+    kRawInputDataError,   kRawOutputDataError,  kRawOutputTimeTagError,
     kRawOutputDepthError, kRawOutputScaleError, kBinOutputDataError};
 
 }  // namespace ostrel::message

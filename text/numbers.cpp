@@ -1,7 +1,7 @@
 #include "text/numbers.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace ostrel {
@@ -11,14 +11,18 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 bool IsNanChar(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::size_t SkipBlanks(std::string_view text) {
     std::size_t i = 0;
@@ -134,8 +138,8 @@ bool IsTooLarge(std::string_view literal, bool hex) {
     const std::size_t leading = mantissa.find_first_not_of("0.");
     if (leading == std::string_view::npos) return false;
     // Digit places left of the point that the leading significant digit stands at.
-    const long long places = leading < point ? static_cast<long long>(point - leading)
-                                             : -static_cast<long long>(leading - point - 1);
+    const long long places =
+        leading < point ? static_cast<long long>(point - leading) : -static_cast<long long>(leading - point - 1);
     // A hexadecimal digit holds 4 bits and its exponent counts bits.
     return (hex ? 4 * places : places) + exponent > 0;
 }

@@ -12,7 +12,7 @@ namespace ostrel {
 
 struct ScannedDouble {
     double value = 0;
-    std::string_view literal;    // the number's text, sign included, blanks excluded
+    std::string_view literal;  // the number's text, sign included, blanks excluded
 };
 
 // As the C library's scanf "%lf": blanks, then the longest whole number, as strtod reads it; an

@@ -44,7 +44,7 @@ std::optional<Thousandths> DecimalThousandths(std::string_view literal) {
     // The decimal point of value * 1000 stands after `split` digits of the mantissa.
     const long long split = static_cast<long long>(point) + exponent + 3;
     Thousandths result;
-    long long digit = 0;    // index among the mantissa's digits
+    long long digit = 0;  // index among the mantissa's digits
     for (const char c : mantissa) {
         if (c == '.') continue;
         if (digit++ < split) {
@@ -106,7 +106,9 @@ long long TruncateSum(long long whole, int fractionSign) {
     return whole;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Up to maxDigits digits at text[at] as a number, moving at past them; false when there is none.
 bool ReadDigits(std::string_view text, std::size_t& at, std::size_t maxDigits, std::uint64_t& value,
@@ -172,12 +174,11 @@ std::optional<TimeOfDay> ReadTimeOfDay(std::string_view text) {
     const auto seconds = ScanDouble(text);
     if (!seconds) return std::nullopt;
 
-    const auto thousandths = IsDecimalLiteral(seconds->literal) ? DecimalThousandths(seconds->literal)
-                                                                : BinaryThousandths(seconds->value);
+    const auto thousandths =
+        IsDecimalLiteral(seconds->literal) ? DecimalThousandths(seconds->literal) : BinaryThousandths(seconds->value);
     if (!thousandths) return std::nullopt;
-    const long long wholeMilliseconds =
-        static_cast<long long>(hour->value) * 3'600'000 + static_cast<long long>(minute->value) * 60'000 +
-        thousandths->whole;
+    const long long wholeMilliseconds = static_cast<long long>(hour->value) * 3'600'000 +
+                                        static_cast<long long>(minute->value) * 60'000 + thousandths->whole;
     const long long milliseconds = TruncateSum(wholeMilliseconds, thousandths->fractionSign);
     if (milliseconds < std::numeric_limits<std::int32_t>::min() ||
         milliseconds > std::numeric_limits<std::int32_t>::max()) {

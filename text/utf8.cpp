@@ -6,7 +6,9 @@ namespace ostrel {
 
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // C0 controls, DEL and the C1 controls U+0080 to U+009F, which terminals also obey.
 bool IsControl(std::string_view text, std::size_t at, std::size_t length) {

@@ -172,9 +172,9 @@ private:
 struct Epoch {
     double north = 0;
     double east = 0;
-    double depthHigh = 0;    // to the seabed, the high-frequency depth
-    double depthLow = 0;     // to the bottom of the soft layer, the low-frequency depth
-    int scale = 10;          // metres the 250 samples span
+    double depthHigh = 0;        // to the seabed, the high-frequency depth
+    double depthLow = 0;         // to the bottom of the soft layer, the low-frequency depth
+    int scale = 10;              // metres the 250 samples span
     std::int64_t timeOfDay = 0;  // milliseconds
 };
 
@@ -237,8 +237,8 @@ void writePositionLine(OutputFile& file, const Epoch& e) {
 struct Ping {
     char channel;
     double bottomDepth;
-    int echoPeak;     // sample value at the bottom
-    int echoSpread;   // samples the echo rings on below the bottom
+    int echoPeak;    // sample value at the bottom
+    int echoSpread;  // samples the echo rings on below the bottom
 };
 
 // One character per sample: low noise through the water column, the bottom echo rising over a
@@ -374,9 +374,13 @@ int run(const std::vector<std::string>& arguments) {
 // The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
 // the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
 #ifdef _WIN32
-std::vector<std::string> arguments(int argc, wchar_t** argv) { return ostrel::Utf8Arguments(argc, argv); }
+std::vector<std::string> arguments(int argc, wchar_t** argv) {
+    return ostrel::Utf8Arguments(argc, argv);
+}
 #else
-std::vector<std::string> arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+std::vector<std::string> arguments(int argc, char** argv) {
+    return {argv + 1, argv + argc};
+}
 #endif
 
 // Anything unforeseen, such as memory running out, ends the program with a message, not an abort.
@@ -400,5 +404,7 @@ int wmain(int argc, wchar_t** argv) {
     return guardedMain(argc, argv);
 }
 #else
-int main(int argc, char** argv) { return guardedMain(argc, argv); }
+int main(int argc, char** argv) {
+    return guardedMain(argc, argv);
+}
 #endif

@@ -39,8 +39,8 @@ void StartArgumentsTest::helpOrVersionIsAnsweredWhereverAsked_data() {
     QTest::newRow("--help") << QStringList{"--help"} << true << "Usage: ostrelconv [POSITION";
     QTest::newRow("-h after a file") << QStringList{"pos.csv", "-h"} << true << "Usage: ostrelconv [POSITION";
     QTest::newRow("--version") << QStringList{"--version"} << true << "ostrelconv ";
-    QTest::newRow("--version after Qt's options") << QStringList{"-platform", "offscreen", "--version"} << true
-                                                  << "ostrelconv ";
+    QTest::newRow("--version after Qt's options")
+        << QStringList{"-platform", "offscreen", "--version"} << true << "ostrelconv ";
 }
 
 void StartArgumentsTest::helpOrVersionIsAnsweredWhereverAsked() {
@@ -91,8 +91,7 @@ void StartArgumentsTest::filesFillTheFieldsInOrder_data() {
     QTest::addColumn<QStringList>("fields");  // posdata, dptdata, outdata afterwards
 
     QTest::newRow("none") << QStringList{} << QStringList{"", "", ""};
-    QTest::newRow("position file") << QStringList{"/data/run 7_pos.csv"}
-                                   << QStringList{"/data/run 7_pos.csv", "", ""};
+    QTest::newRow("position file") << QStringList{"/data/run 7_pos.csv"} << QStringList{"/data/run 7_pos.csv", "", ""};
     QTest::newRow("all three") << QStringList{"/data/pos.csv", "/data/dpt.csv", "line7"}
                                << QStringList{"/data/pos.csv", "/data/dpt.csv", "line7"};
 }

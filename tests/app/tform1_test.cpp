@@ -17,11 +17,11 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -210,7 +210,9 @@ private:
     }
     QString path(const QString& name) const { return QDir::toNativeSeparators(folder->filePath(name)); }
     bool makeFolder(const QString& name) const { return QDir(folder->path()).mkpath(name); }
-    QStringList filesIn(const QString& name) const { return QDir(folder->filePath(name)).entryList(QDir::Files, QDir::Name); }
+    QStringList filesIn(const QString& name) const {
+        return QDir(folder->filePath(name)).entryList(QDir::Files, QDir::Name);
+    }
     void typeInto(const char* name, const QString& text) {
         auto& edit = control<QLineEdit>(name);
         edit.clear();
@@ -338,8 +340,8 @@ void TForm1Test::tabOrderFollowsTheForm() {
         widget = widget->nextInFocusChain();
     } while (widget != first);
 
-    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "Button2", "Button3", "draft", "sw",
-                                 "eos", "cb"}));
+    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "Button2", "Button3", "draft", "sw", "eos",
+                                 "cb"}));
 }
 
 // Whatever font the platform gives the form, the fixed layout must show every caption whole.
@@ -351,12 +353,13 @@ void TForm1Test::everyCaptionFitsItsControl() {
     }
     for (const QPushButton* button : form->findChildren<QPushButton*>()) {
         const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        QVERIFY2(metrics.horizontalAdvance(button->text()) <= button->width() - frame, qPrintable(button->objectName()));
+        QVERIFY2(metrics.horizontalAdvance(button->text()) <= button->width() - frame,
+                 qPrintable(button->objectName()));
         QVERIFY2(metrics.height() <= button->height() - frame, qPrintable(button->objectName()));
     }
     const auto& box = control<QCheckBox>("cb");
-    const int indicator = box.style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                          box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int indicator =
+        box.style()->pixelMetric(QStyle::PM_IndicatorWidth) + box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     QVERIFY(metrics.horizontalAdvance(box.text()) <= box.width() - indicator);
 }
 
@@ -414,8 +417,8 @@ void TForm1Test::exportMatchesTheCommandLine() {
     typeInto("dptdata", path("dialog/dep.csv"));
     typeInto("outdata", "line7");
     typeInto("draft", "-7");
-    std::vector<std::string> arguments = {path("cli/pos.csv").toStdString(), path("cli/dep.csv").toStdString(),
-                                          "line7", "--draft", "-7"};
+    std::vector<std::string> arguments = {path("cli/pos.csv").toStdString(), path("cli/dep.csv").toStdString(), "line7",
+                                          "--draft", "-7"};
     if (!scalesFromFile) {
         QTest::mouseClick(&control<QCheckBox>("cb"), Qt::LeftButton);
         typeInto("sw", "12");
@@ -441,9 +444,12 @@ void TForm1Test::exportMatchesTheCommandLine() {
 void TForm1Test::inputsThatAreNotAPairOfCsvFilesAreAFormatError_data() {
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("depth");
-    QTest::newRow("catalog and csv") << "pos.log" << "dep.csv";
-    QTest::newRow("csv and text") << "pos.csv" << "dep.txt";
-    QTest::newRow("no extensions") << "pos" << "dep";
+    QTest::newRow("catalog and csv") << "pos.log"
+                                     << "dep.csv";
+    QTest::newRow("csv and text") << "pos.csv"
+                                  << "dep.txt";
+    QTest::newRow("no extensions") << "pos"
+                                   << "dep";
 }
 
 void TForm1Test::inputsThatAreNotAPairOfCsvFilesAreAFormatError() {
@@ -467,14 +473,30 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
-    QTest::newRow("decimal draft") << "draft" << "1.5" << "Draft in cm" << "'1.5' is not a valid integer value";
-    QTest::newRow("draft out of range") << "draft" << "40000" << "Draft in cm"
+    QTest::newRow("decimal draft") << "draft"
+                                   << "1.5"
+                                   << "Draft in cm"
+                                   << "'1.5' is not a valid integer value";
+    QTest::newRow("draft out of range") << "draft"
+                                        << "40000"
+                                        << "Draft in cm"
                                         << "'40000' is out of range (-32768 to 32767)";
-    QTest::newRow("empty draft") << "draft" << "" << "Draft in cm" << "'' is not a valid integer value";
-    QTest::newRow("typed scale width") << "sw" << "ten" << "Scale Width in m" << "'ten' is not a valid integer value";
-    QTest::newRow("scale width out of range") << "sw" << "-32769" << "Scale Width in m"
+    QTest::newRow("empty draft") << "draft"
+                                 << ""
+                                 << "Draft in cm"
+                                 << "'' is not a valid integer value";
+    QTest::newRow("typed scale width") << "sw"
+                                       << "ten"
+                                       << "Scale Width in m"
+                                       << "'ten' is not a valid integer value";
+    QTest::newRow("scale width out of range") << "sw"
+                                              << "-32769"
+                                              << "Scale Width in m"
                                               << "'-32769' is out of range (-32768 to 32767)";
-    QTest::newRow("typed end of scale") << "eos" << "" << "End of Scale in m" << "'' is not a valid integer value";
+    QTest::newRow("typed end of scale") << "eos"
+                                        << ""
+                                        << "End of Scale in m"
+                                        << "'' is not a valid integer value";
 }
 
 // The box names the field by its label, under the form's caption, with the reason below.
@@ -569,10 +591,12 @@ void TForm1Test::keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus() {
     const QPoint centre = browseButton.rect().center();
     QCoreApplication::postEvent(&browseButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     QCoreApplication::postEvent(&browseButton, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
-    QCoreApplication::postEvent(&browseButton, new QMouseEvent(QEvent::MouseButtonPress, centre, browseButton.mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(&browseButton, new QMouseEvent(QEvent::MouseButtonRelease, centre, browseButton.mapToGlobal(centre),
-                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&browseButton,
+                                new QMouseEvent(QEvent::MouseButtonPress, centre, browseButton.mapToGlobal(centre),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&browseButton,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centre, browseButton.mapToGlobal(centre),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     clickExport();
     QCoreApplication::processEvents();
 
@@ -635,11 +659,13 @@ void TForm1Test::statusLineKeepsTheEndOfALongTextInView_data() {
     QTest::addColumn<bool>("shortened");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("short") << "Done" << false << "Done" << "Done";
+    QTest::newRow("short") << "Done" << false << "Done"
+                           << "Done";
     QTest::newRow("failed pair under a long folder")
         << "Create Bin File Error /data/Survey project 2024 harbour approach channel north/day 01/soundings "
            "of the morning/line1_dpt.csv"
-        << true << "Create Bin File Error" << "line1_dpt.csv";
+        << true << "Create Bin File Error"
+        << "line1_dpt.csv";
 }
 
 // A text too long for the status line loses its middle, not its end, and is whole in the tooltip.
@@ -686,8 +712,9 @@ void TForm1Test::failedCatalogPairNamesItsFileOnTheStatusLine() {
 }
 
 void TForm1Test::statusLineCopiesItsWholeText() {
-    const QString whole = "Create Raw File Error " + path("a folder name long enough to be cut in the middle "
-                                                              "of the status line/line1_pos.csv");
+    const QString whole = "Create Raw File Error " + path(
+                                                         "a folder name long enough to be cut in the middle "
+                                                         "of the status line/line1_pos.csv");
     form->setStatus(whole.toStdString());
     QGuiApplication::clipboard()->setText("before");
 
@@ -702,16 +729,34 @@ void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Copy as path, Ctrl+V") << "posdata" << "Ctrl+V" << R"("C:\Survey\day 01\line1_pos.csv")"
-                                         << R"(C:\Survey\day 01\line1_pos.csv)";
-    QTest::newRow("terminal line, Shift+Insert") << "dptdata" << "Shift+Insert" << "/data/day12/line1_dpt.csv\n"
+    QTest::newRow("Copy as path, Ctrl+V") << "posdata"
+                                          << "Ctrl+V"
+                                          << R"("C:\Survey\day 01\line1_pos.csv")"
+                                          << R"(C:\Survey\day 01\line1_pos.csv)";
+    QTest::newRow("terminal line, Shift+Insert") << "dptdata"
+                                                 << "Shift+Insert"
+                                                 << "/data/day12/line1_dpt.csv\n"
                                                  << "/data/day12/line1_dpt.csv";
-    QTest::newRow("mail line, context menu") << "outdata" << "context menu" << "\r\nday12_\r\n" << "day12_";
-    QTest::newRow("quoted line") << "posdata" << "Ctrl+V" << "\"/data/line 1.csv\"\r\n" << "/data/line 1.csv";
-    QTest::newRow("quotes and blanks within stay") << "dptdata" << "context menu" << R"( /data/a "b".csv )"
+    QTest::newRow("mail line, context menu") << "outdata"
+                                             << "context menu"
+                                             << "\r\nday12_\r\n"
+                                             << "day12_";
+    QTest::newRow("quoted line") << "posdata"
+                                 << "Ctrl+V"
+                                 << "\"/data/line 1.csv\"\r\n"
+                                 << "/data/line 1.csv";
+    QTest::newRow("quotes and blanks within stay") << "dptdata"
+                                                   << "context menu"
+                                                   << R"( /data/a "b".csv )"
                                                    << R"( /data/a "b".csv )";
-    QTest::newRow("a lone quote stays") << "posdata" << "Ctrl+V" << R"("/data/line1.csv)" << R"("/data/line1.csv)";
-    QTest::newRow("typed text stays as typed") << "posdata" << "typed" << R"("C:\line1.csv")" << R"("C:\line1.csv")";
+    QTest::newRow("a lone quote stays") << "posdata"
+                                        << "Ctrl+V"
+                                        << R"("/data/line1.csv)"
+                                        << R"("/data/line1.csv)";
+    QTest::newRow("typed text stays as typed") << "posdata"
+                                               << "typed"
+                                               << R"("C:\line1.csv")"
+                                               << R"("C:\line1.csv")";
 }
 
 // Into an empty field, as the user would after clearing it.
@@ -834,7 +879,8 @@ void TForm1Test::messageBoxesShowTheirWholeCaption_data() {
     QTest::addColumn<bool>("question");
     QTest::newRow("count mismatch") << FromCore(ostrel::message::kCountMismatchCaption) << "pos_cnt=27 snd_cnt=30"
                                     << "" << false;
-    QTest::newRow("invalid setting") << "Conversion to Ostrel Compatible Format" << "Draft in cm"
+    QTest::newRow("invalid setting") << "Conversion to Ostrel Compatible Format"
+                                     << "Draft in cm"
                                      << "'<b>15</b>' is not a valid integer value" << false;
     QTest::newRow("stop question") << "Conversion to Ostrel Compatible Format"
                                    << FromCore(ostrel::message::kStopExportQuestion)
@@ -880,8 +926,10 @@ void TForm1Test::messageBoxesShowTheirWholeCaption() {
 void TForm1Test::chosenFileLeavesTheFocusInItsField_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
-    QTest::newRow("position file") << "Button2" << "posdata";
-    QTest::newRow("depth file") << "Button3" << "dptdata";
+    QTest::newRow("position file") << "Button2"
+                                   << "posdata";
+    QTest::newRow("depth file") << "Button3"
+                                << "dptdata";
 }
 
 void TForm1Test::chosenFileLeavesTheFocusInItsField() {

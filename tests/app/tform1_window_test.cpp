@@ -122,9 +122,11 @@ void TForm1WindowTest::pastedSelectionLosesQuotesAndLineBreaks_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("text");
-    QTest::newRow("middle click, terminal line") << "middle click" << "/data/day12/line1_dpt.csv\n"
+    QTest::newRow("middle click, terminal line") << "middle click"
+                                                 << "/data/day12/line1_dpt.csv\n"
                                                  << "/data/day12/line1_dpt.csv";
-    QTest::newRow("Ctrl+Shift+Insert, quoted path") << "Ctrl+Shift+Insert" << "\"/data/line 1.csv\"\r\n"
+    QTest::newRow("Ctrl+Shift+Insert, quoted path") << "Ctrl+Shift+Insert"
+                                                    << "\"/data/line 1.csv\"\r\n"
                                                     << "/data/line 1.csv";
 }
 

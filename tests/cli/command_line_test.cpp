@@ -46,25 +46,47 @@ TEST(ParseArguments, RunsWithTheDialogsDefaultsAndTheGivenSettings) {
     const ExportRequest pair = Files("p.csv", "d.csv", "line7");
     const ParseCase cases[] = {
         {"defaults", {"p.csv", "d.csv", "line7"}, pair},
-        {"draft as next argument", {"--draft", "20", "p.csv", "d.csv", "line7"},
+        {"draft as next argument",
+         {"--draft", "20", "p.csv", "d.csv", "line7"},
          With(pair, [](ExportSettings& s) { s.draft = "20"; })},
-        {"draft after =", {"--draft=20", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = "20"; })},
-        {"negative draft", {"--draft", "-5", "p.csv", "d.csv", "line7"},
+        {"draft after =",
+         {"--draft=20", "p.csv", "d.csv", "line7"},
+         With(pair, [](ExportSettings& s) { s.draft = "20"; })},
+        {"negative draft",
+         {"--draft", "-5", "p.csv", "d.csv", "line7"},
          With(pair, [](ExportSettings& s) { s.draft = "-5"; })},
-        {"value kept as text", {"--draft", "1.5", "p.csv", "d.csv", "line7"},
+        {"value kept as text",
+         {"--draft", "1.5", "p.csv", "d.csv", "line7"},
          With(pair, [](ExportSettings& s) { s.draft = "1.5"; })},
-        {"empty value after =", {"--draft=", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = ""; })},
-        {"value holding =", {"--draft==3", "p.csv", "d.csv", "line7"}, With(pair, [](ExportSettings& s) { s.draft = "=3"; })},
-        {"last one counts", {"--draft", "1", "--draft=2", "p.csv", "d.csv", "line7"},
+        {"empty value after =",
+         {"--draft=", "p.csv", "d.csv", "line7"},
+         With(pair, [](ExportSettings& s) { s.draft = ""; })},
+        {"value holding =",
+         {"--draft==3", "p.csv", "d.csv", "line7"},
+         With(pair, [](ExportSettings& s) { s.draft = "=3"; })},
+        {"last one counts",
+         {"--draft", "1", "--draft=2", "p.csv", "d.csv", "line7"},
          With(pair, [](ExportSettings& s) { s.draft = "2"; })},
-        {"options after the files", {"p.csv", "d.csv", "line7", "--draft", "7"},
+        {"options after the files",
+         {"p.csv", "d.csv", "line7", "--draft", "7"},
          With(pair, [](ExportSettings& s) { s.draft = "7"; })},
-        {"fixed scales", {"--fixed-scales", "p.csv", "d.csv", "line7"},
+        {"fixed scales",
+         {"--fixed-scales", "p.csv", "d.csv", "line7"},
          With(pair, [](ExportSettings& s) { s.scalesFromPositionFile = false; })},
-        {"scale width fixes the scales", {"--scale-width", "25", "p.csv", "d.csv", "line7"},
-         With(pair, [](ExportSettings& s) { s.scaleWidth = "25"; s.scalesFromPositionFile = false; })},
-        {"end of scale fixes the scales", {"--end-of-scale=40", "p.csv", "d.csv", "line7"},
-         With(pair, [](ExportSettings& s) { s.endOfScale = "40"; s.scalesFromPositionFile = false; })},
+        {"scale width fixes the scales",
+         {"--scale-width", "25", "p.csv", "d.csv", "line7"},
+         With(pair,
+              [](ExportSettings& s) {
+                  s.scaleWidth = "25";
+                  s.scalesFromPositionFile = false;
+              })},
+        {"end of scale fixes the scales",
+         {"--end-of-scale=40", "p.csv", "d.csv", "line7"},
+         With(pair,
+              [](ExportSettings& s) {
+                  s.endOfScale = "40";
+                  s.scalesFromPositionFile = false;
+              })},
         {"-- ends the options", {"--", "--draft", "d.csv", "line7"}, Files("--draft", "d.csv", "line7")},
         {"lone dash is a file", {"-", "d.csv", "line7"}, Files("-", "d.csv", "line7")},
         {"empty texts", {"", "d.csv", ""}, Files("", "d.csv", "")},
@@ -85,7 +107,8 @@ TEST(ParseArguments, RunsWithTheDialogsDefaultsAndTheGivenSettings) {
 }
 
 TEST(ParseArguments, AsksForHelp) {
-    const std::vector<std::string_view> cases[] = {{"--help"}, {"-h"}, {"p.csv", "--help"}, {"p.csv", "d.csv", "o", "-h"}};
+    const std::vector<std::string_view> cases[] = {
+        {"--help"}, {"-h"}, {"p.csv", "--help"}, {"p.csv", "d.csv", "o", "-h"}};
     for (const auto& arguments : cases) {
         EXPECT_EQ(Parse(arguments).kind, ParsedArguments::Kind::Help) << arguments.front();
     }
@@ -190,14 +213,14 @@ TEST_F(RunOnSample, SettingsReachTheSoundingRecords) {
     const RunResult result =
         RunCli({"--draft=-20", "--scale-width", "25", "--end-of-scale", "40", position(), depth(), "line7"});
     ASSERT_EQ(result.exitCode, exit_code::kDone) << result.out << result.err;
-    EXPECT_EQ(soundingField(10), -20);    // draft
-    EXPECT_EQ(soundingField(13), 25);     // scale width
-    EXPECT_EQ(soundingField(15), 40);     // end of scale
+    EXPECT_EQ(soundingField(10), -20);  // draft
+    EXPECT_EQ(soundingField(13), 25);   // scale width
+    EXPECT_EQ(soundingField(15), 40);   // end of scale
 }
 
 TEST_F(RunOnSample, FixedScalesKeepTheDefaultsInsteadOfTheFileScales) {
     ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
-    EXPECT_EQ(soundingField(13), 20);    // the sample's first epoch is surveyed on the 20 m scale
+    EXPECT_EQ(soundingField(13), 20);  // the sample's first epoch is surveyed on the 20 m scale
 
     ASSERT_EQ(RunCli({"--fixed-scales", position(), depth(), "line7"}).exitCode, exit_code::kDone);
     EXPECT_EQ(soundingField(13), 10);
@@ -218,8 +241,7 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
     EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
     EXPECT_EQ(result.out, "Done\n");
-    EXPECT_EQ(result.err,
-              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
+    EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
 }
 
@@ -271,8 +293,7 @@ TEST_F(RunOnSample, FolderAndOutputNamesBeyondAscii) {
     }
     ASSERT_EQ(RunCli({position(), depth(), "line7"}).exitCode, exit_code::kDone);
 
-    const RunResult result =
-        RunCli({run + "/sample_pos.csv", run + "/sample_dpt.csv", "Linie \xC3\xA4 \xD0\x96"});
+    const RunResult result = RunCli({run + "/sample_pos.csv", run + "/sample_dpt.csv", "Linie \xC3\xA4 \xD0\x96"});
     EXPECT_EQ(result.exitCode, exit_code::kDone);
     EXPECT_EQ(result.out, "Done\n");
     EXPECT_EQ(folder.read("Messung \xC3\xA4/Linie \xC3\xA4 \xD0\x96.bin"), folder.read("line7.bin"));
@@ -301,7 +322,9 @@ TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
         {"input format", {folder.path("pos.txt"), depth(), "line7"}, "Input Data Format Error\n", ""},
         {"missing depth file", {position(), folder.path("missing.csv"), "line7"}, "Bin Input Data Error\n", ""},
         {"no depth data", {position(), noDepthData, "line7"}, "Bin No Data Error\n", ""},
-        {"position line without time", {badPosition, depth(), "line7"}, "Raw Output TimeTag Error\n",
+        {"position line without time",
+         {badPosition, depth(), "line7"},
+         "Raw Output TimeTag Error\n",
          "Record Count Missmatch: pos_cnt=0 snd_cnt=8\n"},
     };
     for (const Case& c : cases) {

@@ -33,13 +33,20 @@ struct Conversion {
         run;
 };
 
-const Conversion kDepth{"Depth", "dep.csv", "line7.bin", testing::DepthFileOfEpochs(2), message::kBinOutputDataError,
+const Conversion kDepth{"Depth",
+                        "dep.csv",
+                        "line7.bin",
+                        testing::DepthFileOfEpochs(2),
+                        message::kBinOutputDataError,
                         [](const std::string& input, const std::string& output, const RunFiles& files, OutputFile& file,
                            ConversionProgress& progress) {
                             return ConvertDepthData({input, output, {15, 0, 0}}, files, file, progress);
                         }};
 
-const Conversion kPosition{"Position", "pos.csv", "line7.raw", testing::PositionFileOfEpochs(2),
+const Conversion kPosition{"Position",
+                           "pos.csv",
+                           "line7.raw",
+                           testing::PositionFileOfEpochs(2),
                            message::kRawOutputDataError,
                            [](const std::string& input, const std::string& output, const RunFiles& files,
                               OutputFile& file, ConversionProgress& progress) {
@@ -53,19 +60,16 @@ struct OutputOverInput {
     Naming naming;
 };
 
-void PrintTo(const OutputOverInput& c, std::ostream* os)
-{
+void PrintTo(const OutputOverInput& c, std::ostream* os) {
     const char* namings[] = {"SamePath", "SymbolicLink", "HardLink", "AnotherInputOfTheExport"};
     *os << c.conversion->name << namings[static_cast<int>(c.naming)];
 }
 
 class ConversionOutputTest : public testing::TempFolderTest, public ::testing::WithParamInterface<OutputOverInput> {};
 
-TEST_P(ConversionOutputTest, ThatNamesAnInputIsRefusedBeforeItIsCreated)
-{
+TEST_P(ConversionOutputTest, ThatNamesAnInputIsRefusedBeforeItIsCreated) {
 #ifdef _WIN32
-    if (GetParam().naming == Naming::SymbolicLink)
-        GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
+    if (GetParam().naming == Naming::SymbolicLink) GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
     const Conversion& conversion = *GetParam().conversion;
     const std::string input = folder.write(conversion.input, conversion.inputText);
@@ -97,18 +101,20 @@ TEST_P(ConversionOutputTest, ThatNamesAnInputIsRefusedBeforeItIsCreated)
     EXPECT_EQ(testing::ReadFile(named), namedText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothConversions, ConversionOutputTest,
-    ::testing::Values(OutputOverInput{&kDepth, Naming::SamePath}, OutputOverInput{&kDepth, Naming::SymbolicLink},
-                      OutputOverInput{&kDepth, Naming::HardLink}, OutputOverInput{&kDepth, Naming::AnotherInputOfTheExport},
-                      OutputOverInput{&kPosition, Naming::SamePath}, OutputOverInput{&kPosition, Naming::SymbolicLink},
-                      OutputOverInput{&kPosition, Naming::HardLink},
-                      OutputOverInput{&kPosition, Naming::AnotherInputOfTheExport}),
-    [](const auto& info) {
-        std::ostringstream name;
-        PrintTo(info.param, &name);
-        return name.str();
-    });
+INSTANTIATE_TEST_SUITE_P(BothConversions, ConversionOutputTest,
+                         ::testing::Values(OutputOverInput{&kDepth, Naming::SamePath},
+                                           OutputOverInput{&kDepth, Naming::SymbolicLink},
+                                           OutputOverInput{&kDepth, Naming::HardLink},
+                                           OutputOverInput{&kDepth, Naming::AnotherInputOfTheExport},
+                                           OutputOverInput{&kPosition, Naming::SamePath},
+                                           OutputOverInput{&kPosition, Naming::SymbolicLink},
+                                           OutputOverInput{&kPosition, Naming::HardLink},
+                                           OutputOverInput{&kPosition, Naming::AnotherInputOfTheExport}),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 }  // namespace
 }  // namespace ostrel

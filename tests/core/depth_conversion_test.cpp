@@ -26,74 +26,61 @@ using Outcome = ConversionResult::Outcome;
 // Building depth files
 
 // The ten digits 0 to 9, repeated 25 times.
-std::string DigitSamples()
-{
+std::string DigitSamples() {
     std::string samples;
-    for (std::size_t k = 0; k < sounding::kSampleCount; ++k)
-        samples += static_cast<char>('0' + k % 10);
+    for (std::size_t k = 0; k < sounding::kSampleCount; ++k) samples += static_cast<char>('0' + k % 10);
     return samples;
 }
 
-std::string DepthLine(std::string_view time, char channel, std::string_view samples = DigitSamples())
-{
+std::string DepthLine(std::string_view time, char channel, std::string_view samples = DigitSamples()) {
     return "D," + std::string(time) + ",12.5," + channel + "," + std::string(samples);
 }
 
-std::string DepthFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
-{
+std::string DepthFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n") {
     std::string text;
-    for (const std::string& line : {std::string("Depth export"), std::string("Run 7"),
-                                    std::string("Id,Time,Depth,Channel,Samples")})
+    for (const std::string& line :
+         {std::string("Depth export"), std::string("Run 7"), std::string("Id,Time,Depth,Channel,Samples")})
         text += line + std::string(lineEnd);
-    for (const std::string& line : dataLines)
-        text += line + std::string(lineEnd);
+    for (const std::string& line : dataLines) text += line + std::string(lineEnd);
     return text;
 }
 
 // count data lines at one second apart, alternating channels H and L.
-std::vector<std::string> DepthDataLines(int count)
-{
+std::vector<std::string> DepthDataLines(int count) {
     std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back(DepthLine("10:30:" + std::to_string(i % 60), i % 2 ? 'L' : 'H'));
+    for (int i = 0; i < count; ++i) lines.push_back(DepthLine("10:30:" + std::to_string(i % 60), i % 2 ? 'L' : 'H'));
     return lines;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading sounding files
 
-std::size_t RecordCount(const std::string& file)
-{
+std::size_t RecordCount(const std::string& file) {
     EXPECT_EQ(file.size() % sounding::kRecordSize, 0u);
     return file.size() / sounding::kRecordSize;
 }
 
-const unsigned char* RecordAt(const std::string& file, std::size_t record)
-{
+const unsigned char* RecordAt(const std::string& file, std::size_t record) {
     return reinterpret_cast<const unsigned char*>(file.data()) + record * sounding::kRecordSize;
 }
 
-Bytes HeaderOf(const std::string& file, std::size_t record)
-{
+Bytes HeaderOf(const std::string& file, std::size_t record) {
     const unsigned char* at = RecordAt(file, record);
     return Bytes(at, at + sounding::kHeaderSize);
 }
 
-std::vector<std::int16_t> SamplesOf(const std::string& file, std::size_t record)
-{
+std::vector<std::int16_t> SamplesOf(const std::string& file, std::size_t record) {
     std::vector<std::int16_t> samples;
     for (std::size_t k = 0; k < sounding::kSampleCount; ++k)
         samples.push_back(sounding::LoadInt16(RecordAt(file, record) + sounding::kSamplesOffset + 2 * k));
     return samples;
 }
 
-std::int16_t FieldOf(const std::string& file, std::size_t record, std::size_t offset)
-{
+std::int16_t FieldOf(const std::string& file, std::size_t record, std::size_t offset) {
     return sounding::LoadInt16(RecordAt(file, record) + offset);
 }
 
-std::int32_t TimeOf(const std::string& file, std::size_t record)
-{
+std::int32_t TimeOf(const std::string& file, std::size_t record) {
     return sounding::LoadInt32(RecordAt(file, record) + sounding::kTimeOffset);
 }
 
@@ -101,8 +88,7 @@ std::int32_t TimeOf(const std::string& file, std::size_t record)
 
 class DepthConversionTest : public TempFolderTest {
 protected:
-    ConversionResult convert(const std::string& depthFileText)
-    {
+    ConversionResult convert(const std::string& depthFileText) {
         depthPath = folder.write("dep.csv", depthFileText);
         return convertFile(depthPath);
     }
@@ -110,16 +96,14 @@ protected:
     // The conversion with the settings of the request, as the Export command runs it: a failure's
     // message goes on the status line, and the sounding file is put in place at once, as at the end
     // of the pair.
-    ConversionResult convertFile(const std::string& path)
-    {
+    ConversionResult convertFile(const std::string& path) {
         SettingError settingError;
         const auto settings = ReadRecordSettings(run.request.settings, settingError);
         EXPECT_TRUE(settings) << settingError.text;
         OutputFile soundingFile;
-        const ConversionResult result =
-            ConvertDepthData({path, soundingPath, settings.value_or(sounding::RecordSettings{})}, inputs, soundingFile, run);
-        if (result.outcome == Outcome::Failed)
-            run.status(result.message);
+        const ConversionResult result = ConvertDepthData(
+            {path, soundingPath, settings.value_or(sounding::RecordSettings{})}, inputs, soundingFile, run);
+        if (result.outcome == Outcome::Failed) run.status(result.message);
         soundingFile.commit();
         return result;
     }
@@ -132,8 +116,7 @@ protected:
     std::string soundingPath = folder.path("line7.bin");
 };
 
-TEST_F(DepthConversionTest, HandCheckedRecordOfChannelHWithDraft15)
-{
+TEST_F(DepthConversionTest, HandCheckedRecordOfChannelHWithDraft15) {
     const ConversionResult result =
         convert(DepthFileWithLines({DepthLine("10:30:05.25", 'H'), DepthLine("10:30:05.25", 'L')}));
 
@@ -166,8 +149,7 @@ TEST_F(DepthConversionTest, HandCheckedRecordOfChannelHWithDraft15)
     EXPECT_EQ(HeaderOf(file, 1), secondHeader);
 }
 
-TEST_F(DepthConversionTest, SampleIsTheSignedCharacterCodeMinus48)
-{
+TEST_F(DepthConversionTest, SampleIsTheSignedCharacterCodeMinus48) {
     std::string samples(sounding::kSampleCount, '0');
     samples[0] = '9';
     samples[1] = 'A';
@@ -188,8 +170,7 @@ TEST_F(DepthConversionTest, SampleIsTheSignedCharacterCodeMinus48)
     EXPECT_EQ(got[249], 79);
 }
 
-TEST_F(DepthConversionTest, OnlyTheFirst250CharactersAfterTheSkippedOneAreSamples)
-{
+TEST_F(DepthConversionTest, OnlyTheFirst250CharactersAfterTheSkippedOneAreSamples) {
     const std::string samples = DigitSamples() + "ZZZ,more,fields";
     ASSERT_EQ(convert(DepthFileWithLines({DepthLine("1:0:0", 'H', samples), DepthLine("1:0:0", 'L')})).outcome,
               Outcome::Converted);
@@ -198,26 +179,22 @@ TEST_F(DepthConversionTest, OnlyTheFirst250CharactersAfterTheSkippedOneAreSample
     EXPECT_EQ(SamplesOf(file, 0), SamplesOf(file, 1));
 }
 
-TEST_F(DepthConversionTest, TimeOfDayInMilliseconds)
-{
+TEST_F(DepthConversionTest, TimeOfDayInMilliseconds) {
     const std::vector<std::pair<std::string, std::int32_t>> times = {
         {"10:30:05.25", 37805250}, {"1:02:03.5", 3723500}, {"0:0:5.1", 5100},
         {"12:34:5.1", 45245100},   {"0:0:5.1239", 5123},   {"23:59:59.999 UTC", 86399999}};
     std::vector<std::string> lines;
-    for (const auto& [text, ms] : times)
-        lines.push_back(DepthLine(text, 'H'));
+    for (const auto& [text, ms] : times) lines.push_back(DepthLine(text, 'H'));
     ASSERT_EQ(convert(DepthFileWithLines(lines)).outcome, Outcome::Converted);
 
     const std::string file = sounding();
     ASSERT_EQ(RecordCount(file), times.size());
-    for (std::size_t i = 0; i < times.size(); ++i)
-        EXPECT_EQ(TimeOf(file, i), times[i].second) << times[i].first;
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(TimeOf(file, i), times[i].second) << times[i].first;
 }
 
-TEST_F(DepthConversionTest, ChannelFlagIsZeroOnlyForUpperCaseH)
-{
+TEST_F(DepthConversionTest, ChannelFlagIsZeroOnlyForUpperCaseH) {
     ASSERT_EQ(convert(DepthFileWithLines({DepthLine("1:0:0", 'H'), DepthLine("1:0:0", 'h'), DepthLine("1:0:0", 'X'),
-                                 DepthLine("1:0:0", ' ')}))
+                                          DepthLine("1:0:0", ' ')}))
                   .outcome,
               Outcome::Converted);
     const std::string file = sounding();
@@ -228,8 +205,7 @@ TEST_F(DepthConversionTest, ChannelFlagIsZeroOnlyForUpperCaseH)
     EXPECT_EQ(RecordAt(file, 3)[sounding::kChannelFlagOffset], 1);
 }
 
-TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
-{
+TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord) {
     run.request.settings.scalesFromPositionFile = false;
     run.request.settings.scaleWidth = "25";
     run.request.settings.endOfScale = "40";
@@ -247,8 +223,7 @@ TEST_F(DepthConversionTest, ScalesFromTheDialogGoIntoEveryRecord)
     }
 }
 
-TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex)
-{
+TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex) {
     const ConversionResult three = convert(DepthFileWithLines(DepthDataLines(3)));
     ASSERT_EQ(three.outcome, Outcome::Converted);
     EXPECT_EQ(three.count, 1);
@@ -261,8 +236,7 @@ TEST_F(DepthConversionTest, CountsEpochsAndShowsEachRecordIndex)
     EXPECT_EQ(RecordCount(sounding()), 5u) << "a new conversion truncates the sounding file";
 }
 
-TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted)
-{
+TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted) {
     std::string text = DepthFileWithLines(DepthDataLines(3));
     text.pop_back();
     const ConversionResult result = convert(text);
@@ -271,8 +245,7 @@ TEST_F(DepthConversionTest, LastLineWithoutLineFeedIsConverted)
     EXPECT_EQ(run.statusLine(), "2");
 }
 
-TEST_F(DepthConversionTest, CrLfInputGivesTheSameFileAsLfInput)
-{
+TEST_F(DepthConversionTest, CrLfInputGivesTheSameFileAsLfInput) {
     const std::vector<std::string> lines = DepthDataLines(4);
     ASSERT_EQ(convert(DepthFileWithLines(lines, "\n")).outcome, Outcome::Converted);
     const std::string fromLf = sounding();
@@ -280,12 +253,12 @@ TEST_F(DepthConversionTest, CrLfInputGivesTheSameFileAsLfInput)
     EXPECT_EQ(sounding(), fromLf);
 }
 
-TEST_F(DepthConversionTest, LongLinesAreReadWhole)
-{
+TEST_F(DepthConversionTest, LongLinesAreReadWhole) {
     const std::string longId(3000, '7');
     const std::string longTail(5000, 'x');
-    const ConversionResult result = convert(DepthFileWithLines({longId + "," + "10:30:05.25,12.5,H," + DigitSamples() + longTail,
-                                                       DepthLine("10:30:06", 'L', std::string(250, '5'))}));
+    const ConversionResult result =
+        convert(DepthFileWithLines({longId + "," + "10:30:05.25,12.5,H," + DigitSamples() + longTail,
+                                    DepthLine("10:30:06", 'L', std::string(250, '5'))}));
     ASSERT_EQ(result.outcome, Outcome::Converted);
     const std::string file = sounding();
     ASSERT_EQ(RecordCount(file), 2u);
@@ -303,12 +276,13 @@ struct BadLineCase {
     std::string line;
 };
 
-void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DepthBadLine : public DepthConversionTest, public ::testing::WithParamInterface<BadLineCase> {};
 
-TEST_P(DepthBadLine, IsABinReadErrorAfterTheEarlierRecords)
-{
+TEST_P(DepthBadLine, IsABinReadErrorAfterTheEarlierRecords) {
     std::vector<std::string> lines = DepthDataLines(2);
     lines.push_back(GetParam().line);
     lines.push_back(DepthLine("10:31:00", 'H'));
@@ -338,8 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"EmptyLine", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError)
-{
+TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError) {
     std::string oneLineWithoutLineFeed = DepthFileWithLines(DepthDataLines(1));
     oneLineWithoutLineFeed.pop_back();
     for (const std::string& text : {std::string(), std::string("Depth export\nRun 7\n"), DepthFileWithLines({}),
@@ -353,23 +326,20 @@ TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError)
     }
 }
 
-TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError)
-{
+TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError) {
     const ConversionResult result = convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
     EXPECT_FALSE(folder.exists("line7.bin"));
 }
 
-TEST_F(DepthConversionTest, FolderAsDepthFileFails)
-{
+TEST_F(DepthConversionTest, FolderAsDepthFileFails) {
     const ConversionResult result = convertFile(folder.root().string());
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_NE(run.statusLine(), "");
 }
 
-TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError)
-{
+TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError) {
     fs::create_directory(folder.root() / "taken.bin");
     for (const std::string& path : {folder.path("missing/line7.bin"), folder.path("taken.bin")}) {
         SCOPED_TRACE(path);
@@ -380,10 +350,8 @@ TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError)
     }
 }
 
-TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", folder.root() / "line7.bin");
     const ConversionResult result = convert(DepthFileWithLines(DepthDataLines(4)));
     EXPECT_EQ(result.outcome, Outcome::Failed);
@@ -391,8 +359,7 @@ TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError)
     EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
-TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue)
-{
+TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue) {
     run.request.settings.draft = "+15";
     run.request.settings.scalesFromPositionFile = false;
     run.request.settings.scaleWidth = "-32768";

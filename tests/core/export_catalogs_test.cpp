@@ -17,38 +17,31 @@ namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 
-std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n")
-{
+std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n") {
     std::string text;
-    for (const std::string& line : lines)
-        text += line + std::string(end);
+    for (const std::string& line : lines) text += line + std::string(end);
     return text;
 }
 
 // Catalogs pos.log and dpt.log in the test's folder, outputs named line7.
 class CatalogExportTest : public TempFolderTest {
 protected:
-    CatalogExportTest()
-    {
+    CatalogExportTest() {
         run.request.positionInput = folder.path("pos.log");
         run.request.depthInput = folder.path("dpt.log");
         run.request.outputName = "line7";
     }
 
     // Pair n (from 1) as pn.csv and dn.csv; a pair matches when its epoch counts agree.
-    void writePair(int n, int depthLines = 4, int positionLines = 3)
-    {
+    void writePair(int n, int depthLines = 4, int positionLines = 3) {
         folder.write("p" + std::to_string(n) + ".csv", testing::PositionFileOfLines(positionLines));
         folder.write("d" + std::to_string(n) + ".csv", testing::DepthFileOfLines(depthLines));
     }
 
-    void writeCatalogs(int positionPairs, int depthPairs, std::string_view end = "\n")
-    {
+    void writeCatalogs(int positionPairs, int depthPairs, std::string_view end = "\n") {
         std::vector<std::string> positions, depths;
-        for (int n = 1; n <= positionPairs; ++n)
-            positions.push_back("p" + std::to_string(n) + ".csv");
-        for (int n = 1; n <= depthPairs; ++n)
-            depths.push_back("d" + std::to_string(n) + ".csv");
+        for (int n = 1; n <= positionPairs; ++n) positions.push_back("p" + std::to_string(n) + ".csv");
+        for (int n = 1; n <= depthPairs; ++n) depths.push_back("d" + std::to_string(n) + ".csv");
         folder.write("pos.log", Lines(positions, end));
         folder.write("dpt.log", Lines(depths, end));
     }
@@ -58,10 +51,8 @@ protected:
     RecordingExport run;
 };
 
-TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds)
-{
-    for (int n = 1; n <= 5; ++n)
-        writePair(n);
+TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds) {
+    for (int n = 1; n <= 5; ++n) writePair(n);
     writeCatalogs(3, 5);
 
     EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
@@ -78,8 +69,7 @@ TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds)
     EXPECT_EQ(run.report.lastCounts.depth, 0);
 }
 
-TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone)
-{
+TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone) {
     writePair(1);
     writePair(2);
     writeCatalogs(2, 2);
@@ -95,24 +85,20 @@ TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone)
     EXPECT_NE(std::search(history.begin(), history.end(), pairOneEnd.begin(), pairOneEnd.end()), history.end());
 }
 
-TEST_F(CatalogExportTest, NumbersOutputsPastNine)
-{
-    for (int n = 1; n <= 12; ++n)
-        writePair(n);
+TEST_F(CatalogExportTest, NumbersOutputsPastNine) {
+    for (int n = 1; n <= 12; ++n) writePair(n);
     writeCatalogs(12, 12);
 
     EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
     std::string expected;
-    for (int n = 1; n <= 12; ++n)
-        expected += "line7" + std::to_string(n) + ".raw\r\n";
+    for (int n = 1; n <= 12; ++n) expected += "line7" + std::to_string(n) + ".raw\r\n";
     EXPECT_EQ(folder.read("line7.log"), expected);
     EXPECT_TRUE(folder.exists("line712.bin"));
     EXPECT_TRUE(folder.exists("line710.raw"));
 }
 
-TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList)
-{
+TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList) {
     for (const auto& [positions, depths] : {std::pair{0, 2}, std::pair{2, 0}}) {
         writePair(1);
         writePair(2);
@@ -126,10 +112,8 @@ TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList)
     }
 }
 
-TEST_F(CatalogExportTest, CrLfCatalogsAndALastLineWithoutLineFeedAreRead)
-{
-    for (int n = 1; n <= 2; ++n)
-        writePair(n);
+TEST_F(CatalogExportTest, CrLfCatalogsAndALastLineWithoutLineFeedAreRead) {
+    for (int n = 1; n <= 2; ++n) writePair(n);
     folder.write("pos.log", "p1.csv\r\np2.csv");
     folder.write("dpt.log", "d1.csv\r\nd2.csv\r\n");
 
@@ -138,8 +122,7 @@ TEST_F(CatalogExportTest, CrLfCatalogsAndALastLineWithoutLineFeedAreRead)
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
 }
 
-TEST_F(CatalogExportTest, NamesOfBothCatalogsAreRelativeToThePositionCatalogsFolder)
-{
+TEST_F(CatalogExportTest, NamesOfBothCatalogsAreRelativeToThePositionCatalogsFolder) {
     fs::create_directory(folder.root() / "depths");
     writePair(1);
     folder.write("pos.log", "p1.csv\n");
@@ -151,8 +134,7 @@ TEST_F(CatalogExportTest, NamesOfBothCatalogsAreRelativeToThePositionCatalogsFol
     EXPECT_TRUE(folder.exists("line71.bin"));
 }
 
-TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs)
-{
+TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs) {
     writePair(1);
     writePair(2, /*depthLines=*/1);  // too few records for an epoch
     writePair(3);
@@ -167,8 +149,7 @@ TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs
     EXPECT_FALSE(folder.exists("line73.bin"));
 }
 
-TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundingFile)
-{
+TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundingFile) {
     writePair(1);
     writePair(2);
     folder.write("p2.csv", "header\nno commas here\n");
@@ -183,8 +164,7 @@ TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundi
     EXPECT_FALSE(folder.exists("line73.bin"));
 }
 
-TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn)
-{
+TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn) {
     writePair(1);
     writePair(2, /*depthLines=*/4, /*positionLines=*/2);
     writePair(3);
@@ -196,8 +176,7 @@ TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn)
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
 }
 
-TEST_F(CatalogExportTest, APositionFileWithOneDataLineIsConverted)
-{
+TEST_F(CatalogExportTest, APositionFileWithOneDataLineIsConverted) {
     writePair(1, /*depthLines=*/2, /*positionLines=*/1);
     writePair(2);
     writeCatalogs(2, 2);
@@ -208,8 +187,7 @@ TEST_F(CatalogExportTest, APositionFileWithOneDataLineIsConverted)
     EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=1"}));
 }
 
-TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened)
-{
+TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened) {
     writePair(1);
     writeCatalogs(1, 1);
     struct Case {
@@ -234,8 +212,7 @@ TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened)
 }
 
 // An export list named like a catalog would truncate that catalog before it is read.
-TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused)
-{
+TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused) {
     writePair(1);
     writeCatalogs(1, 1);
     for (const char* outdata : {"pos", "dpt"}) {
@@ -251,8 +228,7 @@ TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused)
 }
 
 // A later pair's input named like an earlier pair's output is never overwritten.
-TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused)
-{
+TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused) {
     writePair(1);
     folder.write("line71.bin", testing::DepthFileOfLines(4));  // the depth file of pair 2
     folder.write("p2.csv", testing::PositionFileOfLines(3));
@@ -265,8 +241,7 @@ TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused)
     EXPECT_EQ(folder.read("line71.bin"), testing::DepthFileOfLines(4));
 }
 
-TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList)
-{
+TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList) {
     writePair(1);
     writeCatalogs(1, 1);
     run.request.settings.draft = "1.5";

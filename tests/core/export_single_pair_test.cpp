@@ -22,8 +22,7 @@ using testing::TempFolderTest;
 // ---------------------------------------------------------------------------------------------
 // Building a survey run
 
-std::int16_t ScaleWidthOfRecord(const std::string& sounding, std::size_t record)
-{
+std::int16_t ScaleWidthOfRecord(const std::string& sounding, std::size_t record) {
     return sounding::LoadInt16(reinterpret_cast<const unsigned char*>(sounding.data()) +
                                record * sounding::kRecordSize + sounding::kScaleWidthOffset);
 }
@@ -33,8 +32,7 @@ std::int16_t ScaleWidthOfRecord(const std::string& sounding, std::size_t record)
 // A position file in run/, a depth file in depth/, outputs named line7.
 class ExportTest : public TempFolderTest {
 protected:
-    ExportTest()
-    {
+    ExportTest() {
         fs::create_directory(folder.root() / "run");
         fs::create_directory(folder.root() / "depth");
         run.request.positionInput = folder.path("run/pos.csv");
@@ -44,24 +42,20 @@ protected:
         run.report.lastCounts.depth = 88;
     }
 
-    void writeInputs(int depthLines, int positionLines, const std::string& scale = "20")
-    {
+    void writeInputs(int depthLines, int positionLines, const std::string& scale = "20") {
         testing::WriteFile(run.request.positionInput, testing::PositionFileOfLines(positionLines, "\n", scale));
         testing::WriteFile(run.request.depthInput, testing::DepthFileOfLines(depthLines));
     }
 
     // Every file below the temporary folder, relative to it.
-    std::set<std::string> files() const
-    {
+    std::set<std::string> files() const {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(folder.root()))
-            if (!entry.is_directory())
-                names.insert(fs::relative(entry.path(), folder.root()).generic_string());
+            if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder.root()).generic_string());
         return names;
     }
 
-    bool anySurveyOutput() const
-    {
+    bool anySurveyOutput() const {
         const std::set<std::string> all = files();
         return std::any_of(all.begin(), all.end(), [](const std::string& name) {
             const std::string extension = fs::path(name).extension().string();
@@ -72,8 +66,7 @@ protected:
     RecordingExport run;
 };
 
-TEST_F(ExportTest, PairOfCsvFilesIsConvertedBesideThePositionFile)
-{
+TEST_F(ExportTest, PairOfCsvFilesIsConvertedBesideThePositionFile) {
     run.request.positionInput = folder.path("run/pos.CSV");
     writeInputs(4, 3, "20.7");
 
@@ -93,8 +86,7 @@ TEST_F(ExportTest, PairOfCsvFilesIsConvertedBesideThePositionFile)
     EXPECT_EQ(folder.read("run/line7.raw").substr(0, 11), "FTP NEW 2\r\n");
 }
 
-TEST_F(ExportTest, ExportTakesTwoCsvFilesOfAnyCaseAsAPair)
-{
+TEST_F(ExportTest, ExportTakesTwoCsvFilesOfAnyCaseAsAPair) {
     for (const auto& [position, depth] : std::vector<std::pair<std::string, std::string>>{
              {"run/pos.csv", "depth/dep.CSV"}, {"run/pos.Csv", "depth/dep.cSV"}, {"run/.csv", "depth/.csv"}}) {
         SCOPED_TRACE(position + " " + depth);
@@ -112,16 +104,15 @@ TEST_F(ExportTest, ExportTakesTwoCsvFilesOfAnyCaseAsAPair)
     }
 }
 
-TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError)
-{
-    for (const auto& [position, depth] : std::vector<std::pair<std::string, std::string>>{
-             {"run/pos.log", "depth/dep.csv"},
-             {"run/pos.csv", "depth/dep.log"},
-             {"run/pos", "depth/dep"},
-             {"run/pos.csv", "depth/dep"},
-             {"run/pos.csv.bak", "depth/dep.csv"},
-             {"run/pos.txt", "depth/dep.txt"},
-             {"run.csv/pos", "depth.csv/dep"}}) {
+TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError) {
+    for (const auto& [position, depth] :
+         std::vector<std::pair<std::string, std::string>>{{"run/pos.log", "depth/dep.csv"},
+                                                          {"run/pos.csv", "depth/dep.log"},
+                                                          {"run/pos", "depth/dep"},
+                                                          {"run/pos.csv", "depth/dep"},
+                                                          {"run/pos.csv.bak", "depth/dep.csv"},
+                                                          {"run/pos.txt", "depth/dep.txt"},
+                                                          {"run.csv/pos", "depth.csv/dep"}}) {
         SCOPED_TRACE(position + " " + depth);
         run.request.positionInput = folder.path(position);
         run.request.depthInput = folder.path(depth);
@@ -141,8 +132,7 @@ TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError)
 
 // Only that two catalogs are not taken for a single pair. The catalog export has its own tests;
 // these catalogs list files that do not exist, so no export of them can succeed.
-TEST_F(ExportTest, TwoLogFilesAreNotASinglePair)
-{
+TEST_F(ExportTest, TwoLogFilesAreNotASinglePair) {
     run.request.positionInput = folder.write("run/pos.log", "missing-pos.csv\n");
     run.request.depthInput = folder.write("depth/dep.LOG", "missing-dep.csv\n");
 
@@ -154,8 +144,7 @@ TEST_F(ExportTest, TwoLogFilesAreNotASinglePair)
     EXPECT_FALSE(anySurveyOutput());
 }
 
-TEST_F(ExportTest, DifferentCountsAreShownInAMessageBoxAfterDone)
-{
+TEST_F(ExportTest, DifferentCountsAreShownInAMessageBoxAfterDone) {
     writeInputs(240, 120);
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
@@ -165,8 +154,7 @@ TEST_F(ExportTest, DifferentCountsAreShownInAMessageBoxAfterDone)
     EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=119 snd_cnt=120"}));
 }
 
-TEST_F(ExportTest, EqualCountsShowNoMessageBox)
-{
+TEST_F(ExportTest, EqualCountsShowNoMessageBox) {
     writeInputs(240, 121);
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
@@ -176,8 +164,7 @@ TEST_F(ExportTest, EqualCountsShowNoMessageBox)
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount)
-{
+TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount) {
     for (const auto& [positionLines, expectedText] :
          std::vector<std::pair<int, std::string>>{{0, "pos_cnt=-1 snd_cnt=1"}, {1, "pos_cnt=0 snd_cnt=1"}}) {
         SCOPED_TRACE(positionLines);
@@ -190,10 +177,10 @@ TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount)
     }
 }
 
-TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
-{
+TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion) {
     for (const auto& [depthText, status] : std::vector<std::pair<std::string, std::string>>{
-             {testing::DepthFileOfLines(2) + "D,10:31:00,12.5\n", "Bin Read Error"}, {testing::DepthFileOfLines(1), "Bin No Data Error"}}) {
+             {testing::DepthFileOfLines(2) + "D,10:31:00,12.5\n", "Bin Read Error"},
+             {testing::DepthFileOfLines(1), "Bin No Data Error"}}) {
         SCOPED_TRACE(status);
         writeInputs(0, 3);
         testing::WriteFile(run.request.depthInput, depthText);
@@ -207,10 +194,10 @@ TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion)
     }
 }
 
-TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer)
-{
+TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer) {
     writeInputs(10, 0);
-    testing::WriteFile(run.request.positionInput, testing::PositionFileOfLines(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
+    testing::WriteFile(run.request.positionInput,
+                       testing::PositionFileOfLines(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");
@@ -227,15 +214,14 @@ struct InvalidSettingCase {
     std::string message;
 };
 
-TEST_F(ExportTest, InvalidSettingStopsTheExportBeforeAnyFileIsCreated)
-{
+TEST_F(ExportTest, InvalidSettingStopsTheExportBeforeAnyFileIsCreated) {
     writeInputs(4, 2);
     const std::set<std::string> before = files();
-    for (const InvalidSettingCase& c : std::vector<InvalidSettingCase>{
-             {"1.5", true, "10", "10", "'1.5' is not a valid integer value"},
-             {"70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
-             {"15", false, "10", "ten", "'ten' is not a valid integer value"},
-             {"15", false, "40000", "10", "'40000' is out of range (-32768 to 32767)"}}) {
+    for (const InvalidSettingCase& c :
+         std::vector<InvalidSettingCase>{{"1.5", true, "10", "10", "'1.5' is not a valid integer value"},
+                                         {"70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
+                                         {"15", false, "10", "ten", "'ten' is not a valid integer value"},
+                                         {"15", false, "40000", "10", "'40000' is out of range (-32768 to 32767)"}}) {
         SCOPED_TRACE(c.message);
         run.request.settings.draft = c.draft;
         run.request.settings.scalesFromPositionFile = c.scalesFromFile;
@@ -252,8 +238,7 @@ TEST_F(ExportTest, InvalidSettingStopsTheExportBeforeAnyFileIsCreated)
     }
 }
 
-TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored)
-{
+TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored) {
     run.request.settings.scalesFromPositionFile = false;
     run.request.settings.scaleWidth = "25";
     run.request.settings.endOfScale = "40";
@@ -271,8 +256,7 @@ TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored)
     }
 }
 
-TEST_F(ExportTest, EmptyOutputNameGivesFilesNamedByTheirEndingOnly)
-{
+TEST_F(ExportTest, EmptyOutputNameGivesFilesNamedByTheirEndingOnly) {
     run.request.outputName = "";
     writeInputs(4, 3);
 
@@ -293,8 +277,7 @@ private:
     fs::path previous_;
 };
 
-TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder)
-{
+TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder) {
     writeInputs(4, 3);
     const WorkingFolder inRun(folder.root() / "run");
     run.request.positionInput = "pos.csv";
@@ -306,8 +289,7 @@ TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder)
 }
 
 // An output that names an input is refused with that output's error and the input keeps its content.
-TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
-{
+TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused) {
     writeInputs(4, 3);
     for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
         SCOPED_TRACE(input);
@@ -322,8 +304,7 @@ TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused)
     }
 }
 
-TEST_F(ExportTest, RawFileNamingAnInputIsRefused)
-{
+TEST_F(ExportTest, RawFileNamingAnInputIsRefused) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -342,9 +323,7 @@ TEST_F(ExportTest, RawFileNamingAnInputIsRefused)
     }
 }
 
-
-TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread)
-{
+TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread) {
     run.request.settings.scaleWidth = "not a number";
     run.request.settings.endOfScale = "70000";
     writeInputs(4, 3);
@@ -364,12 +343,13 @@ struct SettingCase {
     SettingName setting;
 };
 
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExportSetting : public ExportTest, public ::testing::WithParamInterface<SettingCase> {};
 
-TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
-{
+TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened) {
     const SettingCase& c = GetParam();
     run.request.settings.draft = c.draft;
     run.request.settings.scalesFromPositionFile = c.scalesFromFile;
@@ -378,10 +358,8 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
 
     for (const bool depthFileExists : {true, false}) {
         SCOPED_TRACE(depthFileExists ? "depth file present" : "depth file missing");
-        if (depthFileExists)
-            writeInputs(4, 3);
-        else
-            fs::remove(run.request.depthInput);
+        if (depthFileExists) writeInputs(4, 3);
+        else fs::remove(run.request.depthInput);
         const ExportReport& report = run.execute(ExportSinglePair);
         EXPECT_EQ(report.outcome, ExportReport::Outcome::InvalidSetting);
         EXPECT_EQ(report.settingError, c.message);
@@ -392,23 +370,23 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ExportSetting,
-    ::testing::Values(
-        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value",
-                    SettingName::Draft},
-        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)",
-                    SettingName::Draft},
-        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value",
-                    SettingName::Draft},
-        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value", SettingName::Draft},
-        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value",
-                    SettingName::Draft},
-        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value",
-                    SettingName::EndOfScale},
-        SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
-                    "'-32769' is out of range (-32768 to 32767)", SettingName::ScaleWidth}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ExportSetting,
+                         ::testing::Values(SettingCase{"DraftNotInteger", "1.5", true, "10", "10",
+                                                       "'1.5' is not a valid integer value", SettingName::Draft},
+                                           SettingCase{"DraftOutOfRange", "70000", true, "10", "10",
+                                                       "'70000' is out of range (-32768 to 32767)", SettingName::Draft},
+                                           SettingCase{"DraftWithBlank", " 15", true, "10", "10",
+                                                       "' 15' is not a valid integer value", SettingName::Draft},
+                                           SettingCase{"DraftEmpty", "", true, "10", "10",
+                                                       "'' is not a valid integer value", SettingName::Draft},
+                                           SettingCase{"DraftBeforeScales", "x", false, "y", "z",
+                                                       "'x' is not a valid integer value", SettingName::Draft},
+                                           SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z",
+                                                       "'z' is not a valid integer value", SettingName::EndOfScale},
+                                           SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
+                                                       "'-32769' is out of range (-32768 to 32767)",
+                                                       SettingName::ScaleWidth}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostrel

@@ -27,12 +27,10 @@ namespace fs = std::filesystem;
 using testing::TempFolderTest;
 using testing::Utf16Bytes;
 
-std::vector<std::string> NamesIn(Catalog& catalog)
-{
+std::vector<std::string> NamesIn(Catalog& catalog) {
     std::vector<std::string> names;
     std::string_view name;
-    while (catalog.next(name))
-        names.emplace_back(name);
+    while (catalog.next(name)) names.emplace_back(name);
     return names;
 }
 
@@ -44,16 +42,14 @@ struct CatalogCase {
 
 class CatalogNames : public TempFolderTest {
 protected:
-    std::vector<std::string> namesOf(const std::string& bytes)
-    {
+    std::vector<std::string> namesOf(const std::string& bytes) {
         Catalog catalog;
         EXPECT_TRUE(catalog.read(folder.write("list.log", bytes)));
         return NamesIn(catalog);
     }
 };
 
-TEST_F(CatalogNames, LinesAreNamesAsTheyStand)
-{
+TEST_F(CatalogNames, LinesAreNamesAsTheyStand) {
     const CatalogCase cases[] = {
         {"empty", "", {}},
         {"blanks belong to a name", " a.csv\nb c.csv \n", {" a.csv", "b c.csv "}},
@@ -73,18 +69,27 @@ TEST_F(CatalogNames, LinesAreNamesAsTheyStand)
 
 // Editors save "UTF-8 with BOM"; Windows PowerShell 5 writes "Get-ChildItem -Name > list.log" in
 // UTF-16 with a byte-order mark and CR LF line ends.
-TEST_F(CatalogNames, AByteOrderMarkIsNoPartOfTheFirstNameAndUtf16IsRead)
-{
+TEST_F(CatalogNames, AByteOrderMarkIsNoPartOfTheFirstNameAndUtf16IsRead) {
     const auto le = ByteOrder::LittleEndian;
     const auto be = ByteOrder::BigEndian;
     const CatalogCase cases[] = {
-        {"UTF-8 mark", "\xEF\xBB\xBF" "a_dpt.csv\r\nb_dpt.csv\r\n", {"a_dpt.csv", "b_dpt.csv"}},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "a_dpt.csv\r\nb_dpt.csv\r\n",
+         {"a_dpt.csv", "b_dpt.csv"}},
         {"UTF-8 mark alone", "\xEF\xBB\xBF", {}},
-        {"UTF-8 mark after the start is part of a name", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
-        {"UTF-16 little endian", Utf16Bytes(u"\uFEFFa_pos.csv\r\nMessung \u00E4.csv\r\n", le),
+        {"UTF-8 mark after the start is part of a name",
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"}},
+        {"UTF-16 little endian",
+         Utf16Bytes(u"\uFEFFa_pos.csv\r\nMessung \u00E4.csv\r\n", le),
          {"a_pos.csv", "Messung \xC3\xA4.csv"}},
         {"UTF-16 big endian", Utf16Bytes(u"\uFEFFa_pos.csv\n\u0416.csv", be), {"a_pos.csv", "\xD0\x96.csv"}},
-        {"UTF-16 blanks, empty lines and lone carriage returns", Utf16Bytes(u"\uFEFF a \r\n\r\nb\rc\n", le),
+        {"UTF-16 blanks, empty lines and lone carriage returns",
+         Utf16Bytes(u"\uFEFF a \r\n\r\nb\rc\n", le),
          {" a ", "", "b\rc"}},
         {"UTF-16 letter beyond the first 65536", Utf16Bytes(u"\uFEFF\U0001D11E.csv", le), {"\xF0\x9D\x84\x9E.csv"}},
         {"UTF-16 lone surrogate", Utf16Bytes(u"\uFEFFa\xD800.csv", be), {"a\xEF\xBF\xBD.csv"}},
@@ -98,12 +103,10 @@ TEST_F(CatalogNames, AByteOrderMarkIsNoPartOfTheFirstNameAndUtf16IsRead)
     }
 }
 
-TEST_F(CatalogNames, AUtf16CatalogMayHoldTheLargestCatalogsBytes)
-{
+TEST_F(CatalogNames, AUtf16CatalogMayHoldTheLargestCatalogsBytes) {
     std::string bytes = Utf16Bytes(u"\uFEFF", ByteOrder::LittleEndian);
     const std::string line = Utf16Bytes(u"\u0416\n", ByteOrder::LittleEndian);
-    while (bytes.size() + line.size() <= Catalog::kMaxBytes)
-        bytes += line;
+    while (bytes.size() + line.size() <= Catalog::kMaxBytes) bytes += line;
     const std::vector<std::string> names = namesOf(bytes);
     EXPECT_EQ(names.size(), (Catalog::kMaxBytes - 2) / 4);
     EXPECT_EQ(names.back(), "\xD0\x96");
@@ -114,15 +117,13 @@ TEST_F(CatalogNames, AUtf16CatalogMayHoldTheLargestCatalogsBytes)
 
 #ifdef _WIN32
 // What "dir /b > list.log" in cmd writes: the names in the system's ANSI code page.
-TEST_F(CatalogNames, WindowsReadsALineThatIsNotUtf8InTheAnsiCodePage)
-{
+TEST_F(CatalogNames, WindowsReadsALineThatIsNotUtf8InTheAnsiCodePage) {
     const std::wstring name = L"Messung \u00E4.csv";
     BOOL lost = FALSE;
     char ansi[64];
-    const int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), ansi, sizeof ansi,
-                                         nullptr, &lost);
-    if (lost || GetACP() == CP_UTF8)
-        GTEST_SKIP() << "the system's ANSI code page is UTF-8 or has no \"\u00E4\"";
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), ansi, sizeof ansi, nullptr, &lost);
+    if (lost || GetACP() == CP_UTF8) GTEST_SKIP() << "the system's ANSI code page is UTF-8 or has no \"\u00E4\"";
     EXPECT_EQ(namesOf(std::string(ansi, static_cast<std::size_t>(size)) + "\r\n"),
               std::vector<std::string>{"Messung \xC3\xA4.csv"});
 }
@@ -130,8 +131,7 @@ TEST_F(CatalogNames, WindowsReadsALineThatIsNotUtf8InTheAnsiCodePage)
 
 class FileNames : public TempFolderTest {};
 
-TEST_F(FileNames, BeyondAsciiReachTheFileSystemAndComeBack)
-{
+TEST_F(FileNames, BeyondAsciiReachTheFileSystemAndComeBack) {
     for (const std::string name : {"Messung \xC3\xA4", "\xD0\x96", "\xF0\x9D\x84\x9E"}) {
         SCOPED_TRACE(name);
         const std::string path = folder.path(name);
@@ -143,16 +143,14 @@ TEST_F(FileNames, BeyondAsciiReachTheFileSystemAndComeBack)
         EXPECT_EQ(Utf8Path(FsPath(path)), path);
     }
     std::vector<std::string> listed;
-    for (const auto& entry : fs::directory_iterator(folder.root()))
-        listed.push_back(Utf8Path(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(folder.root())) listed.push_back(Utf8Path(entry.path().filename()));
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Messung \xC3\xA4", "\xD0\x96", "\xF0\x9D\x84\x9E"}));
 }
 
 #ifdef _WIN32
 // Windows names files in UTF-16: text that is not UTF-8 names no file, and nothing throws.
-TEST_F(FileNames, WindowsTextThatIsNotUtf8NamesNoFile)
-{
+TEST_F(FileNames, WindowsTextThatIsNotUtf8NamesNoFile) {
     const std::string notUtf8 = "Messung \xE4.csv";
     EXPECT_NO_THROW(EXPECT_TRUE(FsPath(notUtf8).empty()));
     EXPECT_EQ(OpenFile(notUtf8, "rb"), nullptr);
@@ -161,8 +159,7 @@ TEST_F(FileNames, WindowsTextThatIsNotUtf8NamesNoFile)
 }
 #else
 // Elsewhere a name is the bytes it is, UTF-8 or not.
-TEST_F(FileNames, ThatAreNotUtf8AreTheBytesTheyAre)
-{
+TEST_F(FileNames, ThatAreNotUtf8AreTheBytesTheyAre) {
     const std::string path = folder.path("Messung \xE4.csv");
     std::FILE* file = OpenFile(path, "wb");
     ASSERT_NE(file, nullptr);

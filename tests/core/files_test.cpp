@@ -18,18 +18,15 @@ using testing::TempFolderTest;
 class OutputFileTest : public TempFolderTest {
 protected:
     // The names in the folder that an unfinished output file carries.
-    std::vector<std::string> temporaryFiles() const
-    {
+    std::vector<std::string> temporaryFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder.root()))
-            if (IsTemporaryName(entry.path().filename().string()))
-                names.push_back(entry.path().filename().string());
+            if (IsTemporaryName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
         return names;
     }
 };
 
-TEST_F(OutputFileTest, WritesEveryByteUnchanged)
-{
+TEST_F(OutputFileTest, WritesEveryByteUnchanged) {
     std::string bytes("line\nwith\r\nends and a \0 byte", 29);
     bytes += std::string(1 << 20, 'x');
     bytes += "tail";
@@ -43,8 +40,7 @@ TEST_F(OutputFileTest, WritesEveryByteUnchanged)
     EXPECT_EQ(folder.read("out.bin"), bytes);
 }
 
-TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted)
-{
+TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted) {
     folder.write("out.bin", "old content that is longer");
     OutputFile out;
     ASSERT_TRUE(out.create(folder.path("out.bin")));
@@ -60,8 +56,7 @@ TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted)
     EXPECT_TRUE(temporaryFiles().empty());
 }
 
-TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas)
-{
+TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas) {
     folder.write("out.bin", "old");
     {
         OutputFile discarded;
@@ -83,8 +78,7 @@ TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas)
     EXPECT_TRUE(temporaryFiles().empty());
 }
 
-TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced)
-{
+TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -105,8 +99,7 @@ TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced)
     EXPECT_EQ(folder.read("real/missing.bin"), "new");
 }
 
-TEST_F(OutputFileTest, KeepsTheAccessRightsOfTheFileItReplaces)
-{
+TEST_F(OutputFileTest, KeepsTheAccessRightsOfTheFileItReplaces) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows files carry no Unix access rights";
 #endif
@@ -118,8 +111,7 @@ TEST_F(OutputFileTest, KeepsTheAccessRightsOfTheFileItReplaces)
     EXPECT_EQ(fs::status(folder.root() / "out.bin").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(OutputFileTest, CannotCreateInAMissingFolderOrOverAFolder)
-{
+TEST_F(OutputFileTest, CannotCreateInAMissingFolderOrOverAFolder) {
     OutputFile inMissingFolder;
     EXPECT_FALSE(inMissingFolder.create(folder.path("missing/out.bin")));
     fs::create_directory(folder.root() / "taken");
@@ -128,10 +120,8 @@ TEST_F(OutputFileTest, CannotCreateInAMissingFolderOrOverAFolder)
     EXPECT_TRUE(fs::is_directory(folder.root() / "taken"));
 }
 
-TEST_F(OutputFileTest, DeviceIsWrittenDirectlyAndAFullDiskIsReportedAtTheLatestOnCommit)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(OutputFileTest, DeviceIsWrittenDirectlyAndAFullDiskIsReportedAtTheLatestOnCommit) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     OutputFile out;
     ASSERT_TRUE(out.create("/dev/full"));
     EXPECT_EQ(out.writtenPath(), "/dev/full");
@@ -141,8 +131,7 @@ TEST_F(OutputFileTest, DeviceIsWrittenDirectlyAndAFullDiskIsReportedAtTheLatestO
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised)
-{
+TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised) {
     EXPECT_EQ(TemporaryNameFor("line7.bin", 0xabc), ".line7.bin.00000abc.ostrelconv-partial");
     EXPECT_TRUE(IsTemporaryName(TemporaryNameFor("line7.bin", 0xabc)));
     for (const char* name : {"line7.bin", "line7.raw", ".ostrelconv-partial.bin", "x.ostrelconv-partial"})
@@ -150,16 +139,14 @@ TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised)
 
     // A long name is cut, never inside a letter: 70 two-byte letters keep 32 of them.
     std::string letters;
-    for (int i = 0; i < 70; ++i)
-        letters += "\xC3\xA4";
+    for (int i = 0; i < 70; ++i) letters += "\xC3\xA4";
     EXPECT_EQ(TemporaryNameFor(letters, 1), "." + letters.substr(0, 64) + ".00000001.ostrelconv-partial");
     EXPECT_EQ(TemporaryNameFor("a" + letters, 1), ".a" + letters.substr(0, 62) + ".00000001.ostrelconv-partial");
 }
 
 class RunFilesTest : public TempFolderTest {
 protected:
-    RunFilesTest()
-    {
+    RunFilesTest() {
         positionPath = folder.write("pos.csv", "position data");
         depthPath = folder.write("dep.csv", "depth data...");  // the same size on purpose
         files.addInput(positionPath);
@@ -171,14 +158,12 @@ protected:
     RunFiles files;
 };
 
-TEST_F(RunFilesTest, KnowsAnInputByItsPath)
-{
+TEST_F(RunFilesTest, KnowsAnInputByItsPath) {
     EXPECT_TRUE(files.isInput(positionPath));
     EXPECT_TRUE(files.isInput(depthPath));
 }
 
-TEST_F(RunFilesTest, KnowsAnInputByASymbolicLink)
-{
+TEST_F(RunFilesTest, KnowsAnInputByASymbolicLink) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -186,8 +171,7 @@ TEST_F(RunFilesTest, KnowsAnInputByASymbolicLink)
     EXPECT_TRUE(files.isInput(folder.path("symlink.raw")));
 }
 
-TEST_F(RunFilesTest, KnowsAnInputByAnotherName)
-{
+TEST_F(RunFilesTest, KnowsAnInputByAnotherName) {
     fs::create_hard_link(depthPath, folder.root() / "hardlink.bin");
     fs::create_directory(folder.root() / "sub");
 
@@ -196,8 +180,7 @@ TEST_F(RunFilesTest, KnowsAnInputByAnotherName)
     EXPECT_TRUE(files.isInput((folder.root() / "." / "dep.csv").string()));
 }
 
-TEST_F(RunFilesTest, OtherFilesAreNotInputs)
-{
+TEST_F(RunFilesTest, OtherFilesAreNotInputs) {
     folder.write("same-size.csv", "position data");
     EXPECT_FALSE(files.isInput(folder.path("same-size.csv")));
     EXPECT_FALSE(files.isInput(folder.path("missing.raw")));
@@ -213,8 +196,7 @@ struct OutputPair {
     bool secondMayBeWritten;
 };
 
-void ExpectMayWrite(const RunFiles& files, const std::vector<OutputPair>& cases)
-{
+void ExpectMayWrite(const RunFiles& files, const std::vector<OutputPair>& cases) {
     for (const OutputPair& c : cases) {
         SCOPED_TRACE(c.label);
         RunFiles run = files;
@@ -225,32 +207,33 @@ void ExpectMayWrite(const RunFiles& files, const std::vector<OutputPair>& cases)
     }
 }
 
-TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten)
-{
+TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten) {
     fs::create_directory(folder.root() / "sub");
-    ExpectMayWrite(files, {
-        {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
-        {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
+    ExpectMayWrite(
+        files,
+        {
+            {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
+            {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
 #ifdef _WIN32
-        {"another case, which Windows file names ignore", folder.path("S.Bin"), folder.path("s.bin"), false, false},
+            {"another case, which Windows file names ignore", folder.path("S.Bin"), folder.path("s.bin"), false, false},
 #endif
-    });
+        });
 }
 
-TEST_F(RunFilesTest, OutputsLinkedToOneFileMayNotBeWritten)
-{
+TEST_F(RunFilesTest, OutputsLinkedToOneFileMayNotBeWritten) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
     folder.write("existing.bin", "old");
-    fs::create_symlink(folder.path("o.bin"), folder.root() / "o.raw");                  // o.bin does not exist yet
+    fs::create_symlink(folder.path("o.bin"), folder.root() / "o.raw");  // o.bin does not exist yet
     fs::create_symlink(folder.path("existing.bin"), folder.root() / "existing.raw");
     fs::create_symlink(positionPath, folder.root() / "input.raw");
     ExpectMayWrite(files, {
-        {"link to a missing output", folder.path("o.raw"), folder.path("o.bin"), false, false},
-        {"link to an existing output", folder.path("existing.raw"), folder.path("existing.bin"), false, false},
-        {"link to an input", folder.path("input.raw"), folder.path("other.bin"), false, true},
-    });
+                              {"link to a missing output", folder.path("o.raw"), folder.path("o.bin"), false, false},
+                              {"link to an existing output", folder.path("existing.raw"), folder.path("existing.bin"),
+                               false, false},
+                              {"link to an input", folder.path("input.raw"), folder.path("other.bin"), false, true},
+                          });
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ struct PathCase {
     std::string extension;
 };
 
-TEST(Paths, SplitIntoFolderNameAndExtension)
-{
+TEST(Paths, SplitIntoFolderNameAndExtension) {
     const std::vector<PathCase> cases = {
         {"/run/pos.csv", "/run", "pos.csv", ".csv"},
         {"/run/sub/POS.CSV", "/run/sub", "POS.CSV", ".CSV"},
@@ -40,16 +39,14 @@ TEST(Paths, SplitIntoFolderNameAndExtension)
 }
 
 #ifdef _WIN32
-TEST(Paths, WindowsSeparatorsAndDrives)
-{
+TEST(Paths, WindowsSeparatorsAndDrives) {
     EXPECT_EQ(DirectoryPart("D:\\run\\pos.csv"), "D:\\run");
     EXPECT_EQ(DirectoryPart("D:\\pos.csv"), "D:\\");
     EXPECT_EQ(NamePart("D:pos.csv"), "pos.csv");
     EXPECT_EQ(ExtensionOf("D:\\run.d\\pos"), "");
 }
 
-TEST(Paths, WindowsJoinWritesEverySeparatorAsABackslash)
-{
+TEST(Paths, WindowsJoinWritesEverySeparatorAsABackslash) {
     EXPECT_EQ(JoinPath("C:\\x\\y", "d2.csv"), "C:\\x\\y\\d2.csv");
     EXPECT_EQ(JoinPath("C:/x/y", "sub/d2.csv"), "C:\\x\\y\\sub\\d2.csv");
     EXPECT_EQ(JoinPath("C:\\", "d2.csv"), "C:\\d2.csv");
@@ -58,21 +55,19 @@ TEST(Paths, WindowsJoinWritesEverySeparatorAsABackslash)
 }
 #endif
 
-TEST(Paths, JoinPutsANameInsideAFolder)
-{
+TEST(Paths, JoinPutsANameInsideAFolder) {
 #ifdef _WIN32
     EXPECT_EQ(JoinPath("\\run", "line7.raw"), "\\run\\line7.raw");
     EXPECT_EQ(JoinPath("run", ".bin"), "run\\.bin");
 #else
     EXPECT_EQ(JoinPath("/run", "line7.raw"), "/run/line7.raw");
     EXPECT_EQ(JoinPath("run", ".bin"), "run/.bin");
-    EXPECT_EQ(JoinPath("/run", "a\\b.csv"), "/run/a\\b.csv");    // a backslash is part of a name
+    EXPECT_EQ(JoinPath("/run", "a\\b.csv"), "/run/a\\b.csv");  // a backslash is part of a name
 #endif
     EXPECT_EQ(JoinPath("", "line7.raw"), "line7.raw");
 }
 
-TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot)
-{
+TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot) {
     const std::string joined = JoinPath(DirectoryPart("/pos.csv"), "line7.raw");
 #ifdef _WIN32
     EXPECT_EQ(joined, "\\line7.raw");
@@ -81,8 +76,7 @@ TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot)
 #endif
 }
 
-TEST(Paths, EqualsIgnoringCase)
-{
+TEST(Paths, EqualsIgnoringCase) {
     EXPECT_TRUE(EqualsIgnoringCase(".CSV", ".csv"));
     EXPECT_TRUE(EqualsIgnoringCase(".Log", ".lOG"));
     EXPECT_TRUE(EqualsIgnoringCase("", ""));

@@ -33,34 +33,26 @@ struct Epoch {
     std::optional<std::string> scale = "0";  // none: the line ends after field 41
 };
 
-std::string PositionLine(const Epoch& epoch)
-{
+std::string PositionLine(const Epoch& epoch) {
     std::string line = epoch.y + "," + epoch.x + "," + epoch.depthA + "," + epoch.depthB + ",0," + epoch.time;
-    for (int field = 7; field <= 41; ++field)
-        line += ",f" + std::to_string(field);
-    if (epoch.scale)
-        line += "," + *epoch.scale;
+    for (int field = 7; field <= 41; ++field) line += ",f" + std::to_string(field);
+    if (epoch.scale) line += "," + *epoch.scale;
     return line;
 }
 
-std::string PositionFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n")
-{
+std::string PositionFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n") {
     std::string text = "Y,X,Depth1,Depth2,Flag,Time" + std::string(lineEnd);
-    for (const std::string& line : dataLines)
-        text += line + std::string(lineEnd);
+    for (const std::string& line : dataLines) text += line + std::string(lineEnd);
     return text;
 }
 
-std::string PositionFileWithEpochs(const std::vector<Epoch>& epochs, std::string_view lineEnd = "\n")
-{
+std::string PositionFileWithEpochs(const std::vector<Epoch>& epochs, std::string_view lineEnd = "\n") {
     std::vector<std::string> lines;
-    for (const Epoch& epoch : epochs)
-        lines.push_back(PositionLine(epoch));
+    for (const Epoch& epoch : epochs) lines.push_back(PositionLine(epoch));
     return PositionFileWithLines(lines, lineEnd);
 }
 
-Epoch EpochAt(int index, std::optional<std::string> scale = "0")
-{
+Epoch EpochAt(int index, std::optional<std::string> scale = "0") {
     Epoch epoch;
     epoch.time = "10:" + std::to_string(30 + index / 60) + ":" + std::to_string(index % 60);
     epoch.scale = std::move(scale);
@@ -91,21 +83,20 @@ const std::string kFirstEpochAt103000 =
     "EC2 0 37800.000 12.34 12.34\r\n"
     "DFT 0 37800.000 0.150\r\n";
 
-std::string ClosingFix(const std::string& t) { return "FIX 099 " + t + " 1 0.000 0.000\r\n"; }
+std::string ClosingFix(const std::string& t) {
+    return "FIX 099 " + t + " 1 0.000 0.000\r\n";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Sounding files to patch
 
-std::string PatternedRecords(std::size_t records)
-{
+std::string PatternedRecords(std::size_t records) {
     std::string bytes(records * sounding::kRecordSize, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7 % 251);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
     return bytes;
 }
 
-std::string WithScales(std::string bytes, std::size_t record, std::int16_t value)
-{
+std::string WithScales(std::string bytes, std::size_t record, std::int16_t value) {
     unsigned char scale[2];
     sounding::StoreInt16(scale, value);
     for (const std::size_t offset : {sounding::kScaleWidthOffset, sounding::kEndOfScaleOffset}) {
@@ -119,8 +110,8 @@ std::string WithScales(std::string bytes, std::size_t record, std::int16_t value
 
 class PositionConversionTest : public TempFolderTest {
 protected:
-    ConversionResult convert(const std::string& positionText, const std::optional<std::string>& sounding = std::nullopt)
-    {
+    ConversionResult convert(const std::string& positionText,
+                             const std::optional<std::string>& sounding = std::nullopt) {
         positionPath = folder.write("pos.csv", positionText);
         return convertFile(positionPath, sounding);
     }
@@ -128,13 +119,11 @@ protected:
     // The conversion as the Export command runs it: a failure's message goes on the status line,
     // and the raw survey file is put in place at once, as at the end of the pair. Given a sounding
     // file, each epoch's scale goes into its two records as the conversion hands it over.
-    ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt)
-    {
+    ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt) {
         OutputFile rawFile;
         const ConversionResult result =
             testing::ConvertPositionDataWithScalesInto(sounding, {path, rawPath}, inputs, rawFile, run);
-        if (result.outcome == Outcome::Failed)
-            run.status(result.message);
+        if (result.outcome == Outcome::Failed) run.status(result.message);
         rawFile.commit();
         return result;
     }
@@ -148,8 +137,7 @@ protected:
     std::string soundingPath = folder.path("line7.bin");
 };
 
-TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne)
-{
+TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne) {
     const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), Epoch{}}));
 
     ASSERT_EQ(result.outcome, Outcome::Converted);
@@ -163,8 +151,7 @@ TEST_F(PositionConversionTest, HandCheckedEpochAsTheSecondOne)
     EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1"}));
 }
 
-TEST_F(PositionConversionTest, OneDataLineIsConvertedWithCountZero)
-{
+TEST_F(PositionConversionTest, OneDataLineIsConvertedWithCountZero) {
     const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{}}));
 
     EXPECT_EQ(result.outcome, Outcome::Converted);
@@ -176,8 +163,7 @@ TEST_F(PositionConversionTest, OneDataLineIsConvertedWithCountZero)
                          ClosingFix("37805.250"));
 }
 
-TEST_F(PositionConversionTest, NoDataLineIsConvertedWithCountMinusOne)
-{
+TEST_F(PositionConversionTest, NoDataLineIsConvertedWithCountMinusOne) {
     for (const std::string& text : {std::string("Y,X,Depth1,Depth2,Flag,Time\n"), std::string()}) {
         SCOPED_TRACE(text);
         const ConversionResult result = convert(text);
@@ -187,8 +173,7 @@ TEST_F(PositionConversionTest, NoDataLineIsConvertedWithCountMinusOne)
     }
 }
 
-TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsTheFirst)
-{
+TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsTheFirst) {
     const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{
         Epoch{.depthA = "12.49", .depthB = "12.34", .time = "0:0:5.1"},
         Epoch{.y = "1", .x = "2", .depthA = "-1", .depthB = "1e3", .time = "1:02:03.5"},
@@ -212,9 +197,9 @@ TEST_F(PositionConversionTest, EveryEpochHasItsThreeRecordsAndOneFixMarkFollowsT
     EXPECT_EQ(run.statusHistory, (std::vector<std::string>{"0", "1", "2"}));
 }
 
-TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks)
-{
-    ASSERT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.y = "5432109.87 ", .x = " 512345.67", .depthA = " 12.34"}}))
+TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks) {
+    ASSERT_EQ(convert(PositionFileWithEpochs(
+                          std::vector<Epoch>{Epoch{.y = "5432109.87 ", .x = " 512345.67", .depthA = " 12.34"}}))
                   .outcome,
               Outcome::Converted);
     EXPECT_EQ(raw(), kRawHeader +
@@ -224,8 +209,7 @@ TEST_F(PositionConversionTest, FieldsAreCopiedWithTheirBlanks)
                          ClosingFix("37805.250"));
 }
 
-TEST_F(PositionConversionTest, OnlyFiveCommasAreNeeded)
-{
+TEST_F(PositionConversionTest, OnlyFiveCommasAreNeeded) {
     ASSERT_EQ(convert(PositionFileWithLines({std::string("5432109.87,512345.67,12.34,12.49,0,10:30:05.25")})).outcome,
               Outcome::Converted);
     EXPECT_EQ(raw(), kRawHeader +
@@ -235,8 +219,7 @@ TEST_F(PositionConversionTest, OnlyFiveCommasAreNeeded)
                          ClosingFix("37805.250"));
 }
 
-TEST_F(PositionConversionTest, LastLineWithoutLineFeedIsConverted)
-{
+TEST_F(PositionConversionTest, LastLineWithoutLineFeedIsConverted) {
     std::string text = PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), Epoch{}});
     text.pop_back();
     const ConversionResult result = convert(text);
@@ -246,8 +229,7 @@ TEST_F(PositionConversionTest, LastLineWithoutLineFeedIsConverted)
     EXPECT_EQ(file.substr(file.size() - ClosingFix("37805.250").size()), ClosingFix("37805.250"));
 }
 
-TEST_F(PositionConversionTest, CrLfInputGivesTheSameFileAsLfInput)
-{
+TEST_F(PositionConversionTest, CrLfInputGivesTheSameFileAsLfInput) {
     const std::vector<Epoch> epochs = {EpochAt(0), EpochAt(1), EpochAt(2)};
     ASSERT_EQ(convert(PositionFileWithEpochs(epochs, "\n")).outcome, Outcome::Converted);
     const std::string fromLf = raw();
@@ -255,13 +237,13 @@ TEST_F(PositionConversionTest, CrLfInputGivesTheSameFileAsLfInput)
     EXPECT_EQ(raw(), fromLf);
 }
 
-TEST_F(PositionConversionTest, LongFieldsAreCopiedWhole)
-{
+TEST_F(PositionConversionTest, LongFieldsAreCopiedWhole) {
     const std::string longY = "5432109." + std::string(3000, '8');
-    ASSERT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.y = longY, .scale = "12.9" + std::string(2000, ' ')}}),
-                      std::nullopt)
-                  .outcome,
-              Outcome::Converted);
+    ASSERT_EQ(
+        convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.y = longY, .scale = "12.9" + std::string(2000, ' ')}}),
+                std::nullopt)
+            .outcome,
+        Outcome::Converted);
     EXPECT_NE(raw().find("POS 0 37805.250 512345.67 " + longY + "\r\n"), std::string::npos);
 }
 
@@ -275,17 +257,19 @@ struct BadEpochCase {
     std::string status;
 };
 
-void PrintTo(const BadEpochCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadEpochCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PositionBadEpoch : public PositionConversionTest, public ::testing::WithParamInterface<BadEpochCase> {};
 
-TEST_P(PositionBadEpoch, FailsAfterTheEarlierEpochs)
-{
+TEST_P(PositionBadEpoch, FailsAfterTheEarlierEpochs) {
     const std::string soundingBefore = PatternedRecords(6);
     folder.write("line7.bin", soundingBefore);
 
-    const ConversionResult result = convert(
-        PositionFileWithLines({PositionLine(EpochAt(0, "7")), GetParam().line, PositionLine(EpochAt(2, "9"))}), soundingPath);
+    const ConversionResult result =
+        convert(PositionFileWithLines({PositionLine(EpochAt(0, "7")), GetParam().line, PositionLine(EpochAt(2, "9"))}),
+                soundingPath);
 
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.storedCount(), 0);
@@ -322,8 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadEpochCase{"ScaleNan", PositionLine(Epoch{.scale = "nan"}), "Raw Output Scale Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PositionConversionTest, BadFirstEpochLeavesTheHeaderBlock)
-{
+TEST_F(PositionConversionTest, BadFirstEpochLeavesTheHeaderBlock) {
     const ConversionResult result =
         convert(PositionFileWithLines({PositionLine(Epoch{.time = "noon"}), PositionLine(EpochAt(1))}));
     EXPECT_EQ(result.outcome, Outcome::Failed);
@@ -340,35 +323,36 @@ struct ScaleCase {
     std::int16_t scale;
 };
 
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PositionScale : public PositionConversionTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(PositionScale, GoesIntoBothRecordsOfTheEpoch)
-{
+TEST_P(PositionScale, GoesIntoBothRecordsOfTheEpoch) {
     const std::string soundingBefore = PatternedRecords(2);
     folder.write("line7.bin", soundingBefore);
 
-    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = GetParam().field42}}),
-                                            soundingPath);
+    const ConversionResult result =
+        convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = GetParam().field42}}), soundingPath);
 
     ASSERT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     const std::int16_t v = GetParam().scale;
     EXPECT_EQ(folder.read("line7.bin"), WithScales(WithScales(soundingBefore, 0, v), 1, v));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Field42, PositionScale,
-    ::testing::Values(ScaleCase{"Positive", "12.9", 12}, ScaleCase{"Negative", "-3.7", -3},
-                      ScaleCase{"Empty", "", 0}, ScaleCase{"FortyCommas", std::nullopt, 0},
-                      ScaleCase{"NotANumber", "abc", 0}, ScaleCase{"LeadingBlank", " 7", 7},
-                      ScaleCase{"MoreFieldsAfter", "12.9,3,4", 12}, ScaleCase{"Hexadecimal", "0x10", 16},
-                      ScaleCase{"SmallNegative", "-0.5", 0}, ScaleCase{"Largest", "32767.9", 32767},
-                      ScaleCase{"Smallest", "-32768.9", -32768}, ScaleCase{"TrailingText", "25m", 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Field42, PositionScale,
+                         ::testing::Values(ScaleCase{"Positive", "12.9", 12}, ScaleCase{"Negative", "-3.7", -3},
+                                           ScaleCase{"Empty", "", 0}, ScaleCase{"FortyCommas", std::nullopt, 0},
+                                           ScaleCase{"NotANumber", "abc", 0}, ScaleCase{"LeadingBlank", " 7", 7},
+                                           ScaleCase{"MoreFieldsAfter", "12.9,3,4", 12},
+                                           ScaleCase{"Hexadecimal", "0x10", 16}, ScaleCase{"SmallNegative", "-0.5", 0},
+                                           ScaleCase{"Largest", "32767.9", 32767},
+                                           ScaleCase{"Smallest", "-32768.9", -32768},
+                                           ScaleCase{"TrailingText", "25m", 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDoNothing)
-{
+TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDoNothing) {
     const std::string soundingBefore = PatternedRecords(240);
     folder.write("line7.bin", soundingBefore);
     std::vector<Epoch> epochs;
@@ -376,8 +360,7 @@ TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDo
     for (int i = 0; i < 121; ++i) {
         const auto scale = static_cast<std::int16_t>(i % 100 + 1);
         epochs.push_back(EpochAt(i, std::to_string(scale) + ".5"));
-        if (i < 120)
-            expected = WithScales(WithScales(expected, 2 * i, scale), 2 * i + 1, scale);
+        if (i < 120) expected = WithScales(WithScales(expected, 2 * i, scale), 2 * i + 1, scale);
     }
 
     const ConversionResult result = convert(PositionFileWithEpochs(epochs), soundingPath);
@@ -388,13 +371,12 @@ TEST_F(PositionConversionTest, EpochsPatchRecordsPairwiseAndThoseBeyondTheFileDo
     EXPECT_EQ(run.statusLine(), "120");
 }
 
-TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWritten)
-{
+TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWritten) {
     const std::string soundingBefore = PatternedRecords(2);
     folder.write("line7.bin", soundingBefore);
 
-    const ConversionResult result =
-        convert(PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = "40000"}, Epoch{.scale = "inf"}}), std::nullopt);
+    const ConversionResult result = convert(
+        PositionFileWithEpochs(std::vector<Epoch>{Epoch{.scale = "40000"}, Epoch{.scale = "inf"}}), std::nullopt);
 
     EXPECT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 1);
@@ -404,17 +386,14 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
 // ---------------------------------------------------------------------------------------------
 // Files that cannot be used
 
-TEST_F(PositionConversionTest, MissingPositionFileIsRawInputDataError)
-{
-    const ConversionResult result =
-        convertFile(folder.path("missing.csv"));
+TEST_F(PositionConversionTest, MissingPositionFileIsRawInputDataError) {
+    const ConversionResult result = convertFile(folder.path("missing.csv"));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
     EXPECT_FALSE(folder.exists("line7.raw"));
 }
 
-TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError)
-{
+TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError) {
     fs::create_directory(folder.root() / "taken.raw");
     for (const std::string& path : {folder.path("missing/line7.raw"), folder.path("taken.raw")}) {
         SCOPED_TRACE(path);
@@ -425,10 +404,8 @@ TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError)
     }
 }
 
-TEST_F(PositionConversionTest, WriteErrorIsRawOutputDataError)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(PositionConversionTest, WriteErrorIsRawOutputDataError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", rawPath);
     const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)}));
     EXPECT_EQ(result.outcome, Outcome::Failed);

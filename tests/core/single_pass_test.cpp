@@ -28,24 +28,21 @@ namespace fs = std::filesystem;
 
 // The position line of an epoch with a scale of its own, so that a record with the wrong epoch's
 // scale shows.
-std::string ScaledPositionLine(int epoch) { return testing::PositionLine(epoch, "512345.67", std::to_string(epoch % 97 + 3)); }
+std::string ScaledPositionLine(int epoch) {
+    return testing::PositionLine(epoch, "512345.67", std::to_string(epoch % 97 + 3));
+}
 
-std::string PositionFileOfLines(int lines, std::optional<int> brokenLine = {}, std::optional<int> badScaleLine = {})
-{
+std::string PositionFileOfLines(int lines, std::optional<int> brokenLine = {}, std::optional<int> badScaleLine = {}) {
     std::string text = testing::PositionHeader();
     for (int epoch = 0; epoch < lines; ++epoch) {
-        if (epoch == brokenLine)
-            text += "no time on this line\n";
-        else if (epoch == badScaleLine)
-            text += testing::PositionLine(epoch, "512345.67", "1e9") + "\n";
-        else
-            text += ScaledPositionLine(epoch) + "\n";
+        if (epoch == brokenLine) text += "no time on this line\n";
+        else if (epoch == badScaleLine) text += testing::PositionLine(epoch, "512345.67", "1e9") + "\n";
+        else text += ScaledPositionLine(epoch) + "\n";
     }
     return text;
 }
 
-std::string DepthFileOfLines(int lines, std::optional<int> brokenLine = {})
-{
+std::string DepthFileOfLines(int lines, std::optional<int> brokenLine = {}) {
     std::string text = testing::DepthHeader();
     for (int record = 0; record < lines; ++record)
         text += (record == brokenLine ? std::string("no commas on this line") : testing::DepthLine(record)) + "\n";
@@ -54,11 +51,13 @@ std::string DepthFileOfLines(int lines, std::optional<int> brokenLine = {})
 
 struct PairCase {
     const char* name;
-    std::string position;    // its text; empty: there is no position file
+    std::string position;  // its text; empty: there is no position file
     std::string depth;
 };
 
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // What the depth conversion followed by the position conversion leave: the files (or nothing
 // where a file was not written), the final status and the counts.
@@ -71,24 +70,20 @@ struct Outcome {
 
 class SinglePassTest : public testing::TempFolderTest, public ::testing::WithParamInterface<PairCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fs::create_directory(folder.root() / "side");
         fs::create_directory(folder.root() / "after");
         for (const char* run : {"side", "after"}) {
-            if (!GetParam().position.empty())
-                folder.write(std::string(run) + "/pos.csv", GetParam().position);
+            if (!GetParam().position.empty()) folder.write(std::string(run) + "/pos.csv", GetParam().position);
             folder.write(std::string(run) + "/dpt.csv", GetParam().depth);
         }
     }
 
-    std::optional<std::string> fileIn(const std::string& name) const
-    {
+    std::optional<std::string> fileIn(const std::string& name) const {
         return folder.exists(name) ? std::optional(folder.read(name)) : std::nullopt;
     }
 
-    Outcome sideBySide()
-    {
+    Outcome sideBySide() {
         testing::RecordingExport run;
         run.request = {folder.path("side/pos.csv"), folder.path("side/dpt.csv"), "o", {}};
         const ExportReport& report = run.execute();
@@ -96,14 +91,13 @@ protected:
     }
 
     // The one-after-the-other reference, from the two conversions themselves.
-    Outcome oneAfterTheOther()
-    {
+    Outcome oneAfterTheOther() {
         testing::RecordingExport progress;
         RunFiles files;
         Outcome outcome;
         OutputFile sounding;
-        const ConversionResult depth =
-            ConvertDepthData({folder.path("after/dpt.csv"), folder.path("after/o.bin"), {15, 0, 0}}, files, sounding, progress);
+        const ConversionResult depth = ConvertDepthData(
+            {folder.path("after/dpt.csv"), folder.path("after/o.bin"), {15, 0, 0}}, files, sounding, progress);
         sounding.commit();
         outcome.sounding = fileIn("after/o.bin");
         if (!depth.converted()) {
@@ -113,7 +107,8 @@ protected:
         outcome.counts.depth = depth.count;
         OutputFile raw;
         const ConversionResult position = testing::ConvertPositionDataWithScalesInto(
-            folder.path("after/o.bin"), {folder.path("after/pos.csv"), folder.path("after/o.raw")}, files, raw, progress);
+            folder.path("after/o.bin"), {folder.path("after/pos.csv"), folder.path("after/o.raw")}, files, raw,
+            progress);
         raw.commit();
         outcome.sounding = fileIn("after/o.bin");
         outcome.raw = fileIn("after/o.raw");
@@ -123,38 +118,34 @@ protected:
     }
 };
 
-TEST_P(SinglePassTest, LeavesWhatOneConversionAfterTheOtherLeaves)
-{
+TEST_P(SinglePassTest, LeavesWhatOneConversionAfterTheOtherLeaves) {
     const Outcome expected = oneAfterTheOther();
     const Outcome got = sideBySide();
     EXPECT_EQ(got.status, expected.status);
     EXPECT_EQ(got.counts, expected.counts);
     ASSERT_EQ(got.sounding.has_value(), expected.sounding.has_value());
-    if (expected.sounding)
-        EXPECT_TRUE(*got.sounding == *expected.sounding) << "the sounding files differ";
+    if (expected.sounding) EXPECT_TRUE(*got.sounding == *expected.sounding) << "the sounding files differ";
     ASSERT_EQ(got.raw.has_value(), expected.raw.has_value());
-    if (expected.raw)
-        EXPECT_TRUE(*got.raw == *expected.raw) << "the raw survey files differ";
+    if (expected.raw) EXPECT_TRUE(*got.raw == *expected.raw) << "the raw survey files differ";
     EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
 }
 
 // 5,000 epochs are more than a block of scales and more than a buffer of records.
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SinglePassTest,
-    ::testing::Values(
-        PairCase{"BothConvert", PositionFileOfLines(6), DepthFileOfLines(10)},
-        PairCase{"BothConvertManyEpochs", PositionFileOfLines(5001), DepthFileOfLines(10000)},
-        PairCase{"PositionFailsInTheMiddle", PositionFileOfLines(5001, 2500), DepthFileOfLines(10000)},
-        PairCase{"PositionFailsOnItsFirstLine", PositionFileOfLines(5, 0), DepthFileOfLines(10)},
-        PairCase{"PositionScaleOutOfRange", PositionFileOfLines(6, {}, 3), DepthFileOfLines(10)},
-        PairCase{"PositionFileMissing", "", DepthFileOfLines(10)},
-        PairCase{"FewerPositionEpochs", PositionFileOfLines(3), DepthFileOfLines(10)},
-        PairCase{"MorePositionEpochs", PositionFileOfLines(9), DepthFileOfLines(10)},
-        PairCase{"OddNumberOfRecords", PositionFileOfLines(6), DepthFileOfLines(11)},
-        PairCase{"DepthFailsInTheMiddle", PositionFileOfLines(5001), DepthFileOfLines(10000, 9000)},
-        PairCase{"DepthFailsOnItsFirstLine", PositionFileOfLines(6), DepthFileOfLines(10, 0)},
-        PairCase{"DepthHoldsOneRecord", PositionFileOfLines(6), DepthFileOfLines(1)},
-        PairCase{"BothFail", PositionFileOfLines(6, 2), DepthFileOfLines(10, 7)}),
+    ::testing::Values(PairCase{"BothConvert", PositionFileOfLines(6), DepthFileOfLines(10)},
+                      PairCase{"BothConvertManyEpochs", PositionFileOfLines(5001), DepthFileOfLines(10000)},
+                      PairCase{"PositionFailsInTheMiddle", PositionFileOfLines(5001, 2500), DepthFileOfLines(10000)},
+                      PairCase{"PositionFailsOnItsFirstLine", PositionFileOfLines(5, 0), DepthFileOfLines(10)},
+                      PairCase{"PositionScaleOutOfRange", PositionFileOfLines(6, {}, 3), DepthFileOfLines(10)},
+                      PairCase{"PositionFileMissing", "", DepthFileOfLines(10)},
+                      PairCase{"FewerPositionEpochs", PositionFileOfLines(3), DepthFileOfLines(10)},
+                      PairCase{"MorePositionEpochs", PositionFileOfLines(9), DepthFileOfLines(10)},
+                      PairCase{"OddNumberOfRecords", PositionFileOfLines(6), DepthFileOfLines(11)},
+                      PairCase{"DepthFailsInTheMiddle", PositionFileOfLines(5001), DepthFileOfLines(10000, 9000)},
+                      PairCase{"DepthFailsOnItsFirstLine", PositionFileOfLines(6), DepthFileOfLines(10, 0)},
+                      PairCase{"DepthHoldsOneRecord", PositionFileOfLines(6), DepthFileOfLines(1)},
+                      PairCase{"BothFail", PositionFileOfLines(6, 2), DepthFileOfLines(10, 7)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,10 +16,11 @@ namespace fs = std::filesystem;
 using testing::TempFolderTest;
 using Bytes = std::vector<unsigned char>;
 
-Bytes Slice(const unsigned char* at, std::size_t size) { return Bytes(at, at + size); }
+Bytes Slice(const unsigned char* at, std::size_t size) {
+    return Bytes(at, at + size);
+}
 
-TEST(SoundingRecord, NumbersAreLittleEndianTwosComplement)
-{
+TEST(SoundingRecord, NumbersAreLittleEndianTwosComplement) {
     unsigned char bytes[4] = {};
     sounding::StoreInt16(bytes, 0x1234);
     EXPECT_EQ(Slice(bytes, 2), (Bytes{0x34, 0x12}));
@@ -40,8 +41,7 @@ TEST(SoundingRecord, NumbersAreLittleEndianTwosComplement)
     }
 }
 
-TEST(SoundingRecord, HeaderOfChannelHAt103005_25WithDraft15)
-{
+TEST(SoundingRecord, HeaderOfChannelHAt103005_25WithDraft15) {
     sounding::Header header = sounding::MakeHeaderTemplate(15, 0, 0);
     sounding::SetChannel(header, 'H');
     sounding::SetTimeOfDay(header, 37805250);
@@ -52,8 +52,7 @@ TEST(SoundingRecord, HeaderOfChannelHAt103005_25WithDraft15)
     EXPECT_EQ(Bytes(header.begin(), header.end()), expected);
 }
 
-TEST(SoundingRecord, TemplateHoldsDialogScalesAndChannelFlagFollowsTheLetter)
-{
+TEST(SoundingRecord, TemplateHoldsDialogScalesAndChannelFlagFollowsTheLetter) {
     sounding::Header header = sounding::MakeHeaderTemplate(-5, 25, 40);
     EXPECT_EQ(sounding::LoadInt16(&header[sounding::kDraftOffset]), -5);
     EXPECT_EQ(sounding::LoadInt16(&header[sounding::kScaleWidthOffset]), 25);
@@ -73,16 +72,13 @@ TEST(SoundingRecord, TemplateHoldsDialogScalesAndChannelFlagFollowsTheLetter)
 }
 
 // A sounding file whose every byte differs from its neighbours, so any stray write shows.
-std::string PatternedRecords(std::size_t records, std::size_t extraBytes = 0)
-{
+std::string PatternedRecords(std::size_t records, std::size_t extraBytes = 0) {
     std::string bytes(records * sounding::kRecordSize + extraBytes, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7 % 251);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
     return bytes;
 }
 
-void SetScalesOf(std::string& bytes, std::size_t record, std::int16_t value)
-{
+void SetScalesOf(std::string& bytes, std::size_t record, std::int16_t value) {
     unsigned char scale[2];
     sounding::StoreInt16(scale, value);
     for (const std::size_t offset : {sounding::kScaleWidthOffset, sounding::kEndOfScaleOffset}) {
@@ -91,16 +87,14 @@ void SetScalesOf(std::string& bytes, std::size_t record, std::int16_t value)
     }
 }
 
-std::string WithScales(std::string bytes, std::size_t record, std::int16_t value)
-{
+std::string WithScales(std::string bytes, std::size_t record, std::int16_t value) {
     SetScalesOf(bytes, record, value);
     return bytes;
 }
 
 class ScalePatchTest : public TempFolderTest {};
 
-TEST_F(ScalePatchTest, RewritesOnlyTheTwoScaleFieldsOfTheRecord)
-{
+TEST_F(ScalePatchTest, RewritesOnlyTheTwoScaleFieldsOfTheRecord) {
     const std::string original = PatternedRecords(3);
     const std::string path = folder.write("line7.bin", original);
 
@@ -113,8 +107,7 @@ TEST_F(ScalePatchTest, RewritesOnlyTheTwoScaleFieldsOfTheRecord)
     EXPECT_EQ(folder.read("line7.bin"), WithScales(WithScales(original, 1, 300), 2, -3));
 }
 
-TEST_F(ScalePatchTest, ThousandsOfRecordsInAnyOrder)
-{
+TEST_F(ScalePatchTest, ThousandsOfRecordsInAnyOrder) {
     const std::string original = PatternedRecords(3001);
     const std::string path = folder.write("line7.bin", original);
     std::string expected = original;
@@ -134,8 +127,7 @@ TEST_F(ScalePatchTest, ThousandsOfRecordsInAnyOrder)
     EXPECT_EQ(folder.read("line7.bin"), expected);
 }
 
-TEST_F(ScalePatchTest, PastTheEndChangesNothingThenOrLaterAndIsNoError)
-{
+TEST_F(ScalePatchTest, PastTheEndChangesNothingThenOrLaterAndIsNoError) {
     const std::string original = PatternedRecords(3);
     const std::string path = folder.write("line7.bin", original);
 
@@ -147,8 +139,7 @@ TEST_F(ScalePatchTest, PastTheEndChangesNothingThenOrLaterAndIsNoError)
     EXPECT_EQ(folder.read("line7.bin"), original);
 }
 
-TEST_F(ScalePatchTest, RecordWithATruncatedHeaderCountsAsPastTheEnd)
-{
+TEST_F(ScalePatchTest, RecordWithATruncatedHeaderCountsAsPastTheEnd) {
     const std::string original = PatternedRecords(3, 20);
     const std::string path = folder.write("line7.bin", original);
 
@@ -159,8 +150,7 @@ TEST_F(ScalePatchTest, RecordWithATruncatedHeaderCountsAsPastTheEnd)
     EXPECT_EQ(folder.read("line7.bin"), original);
 }
 
-TEST_F(ScalePatchTest, OpenNeedsAnExistingFile)
-{
+TEST_F(ScalePatchTest, OpenNeedsAnExistingFile) {
     SoundingPatchStream missing;
     EXPECT_FALSE(missing.open(folder.path("missing.bin")));
     EXPECT_FALSE(folder.exists("missing.bin"));
@@ -169,10 +159,8 @@ TEST_F(ScalePatchTest, OpenNeedsAnExistingFile)
     EXPECT_FALSE(overFolder.open(folder.root().string()));
 }
 
-TEST_F(ScalePatchTest, FailedWriteIsReportedOnClose)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(ScalePatchTest, FailedWriteIsReportedOnClose) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     SoundingPatchStream stream;
     ASSERT_TRUE(stream.open("/dev/full"));
     PatchSoundingScale(stream, 0, 12);

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "support/survey_files.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 #ifdef _WIN32
@@ -29,8 +29,7 @@ using testing::TempFolderTest;
 using Kind = ExportReport::Outcome;
 
 template <std::size_t N>
-std::string Bytes(const char (&text)[N])
-{
+std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
@@ -38,8 +37,7 @@ std::string Bytes(const char (&text)[N])
 // list: two sound pairs pos1/dpt1 and pos2/dpt2 of two epochs, an empty file and junk.
 class CatalogFaultTest : public TempFolderTest {
 protected:
-    CatalogFaultTest()
-    {
+    CatalogFaultTest() {
         folder.write("pos1.csv", PositionFileOfEpochs(2));
         folder.write("dpt1.csv", DepthFileOfEpochs(2));
         folder.write("pos2.csv", PositionFileOfEpochs(2));
@@ -51,21 +49,19 @@ protected:
         run.request.outputName = "line7";
     }
 
-    void writeCatalogs(std::string_view positions, std::string_view depths)
-    {
+    void writeCatalogs(std::string_view positions, std::string_view depths) {
         folder.write("pos.log", positions);
         folder.write("dpt.log", depths);
     }
 
-    bool isOutput(const fs::path& file) const
-    {
+    bool isOutput(const fs::path& file) const {
         const std::string name = Utf8Path(file.filename());
-        return file.parent_path() == FsPath(run.request.positionInput).parent_path() && name.starts_with(run.request.outputName) &&
+        return file.parent_path() == FsPath(run.request.positionInput).parent_path() &&
+               name.starts_with(run.request.outputName) &&
                (name.ends_with(".raw") || name.ends_with(".bin") || name.ends_with(".log"));
     }
 
-    std::map<fs::path, std::string> inputs() const
-    {
+    std::map<fs::path, std::string> inputs() const {
         std::map<fs::path, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder.root()))
             if (entry.is_regular_file() && !isOutput(entry.path()))
@@ -75,8 +71,7 @@ protected:
 
     // Runs the export and checks what every run must hold: no input changed, and the status line
     // says Done exactly for a success.
-    ExportReport runExport()
-    {
+    ExportReport runExport() {
         const auto before = inputs();
         const ExportReport outcome = run.execute();
         for (const auto& [path, bytes] : before)
@@ -98,24 +93,20 @@ protected:
 
 class CatalogFullDiskTest : public CatalogFaultTest {
 protected:
-    void SetUp() override
-    {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full on this system";
+    void SetUp() override {
+        if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
         writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
     }
 };
 
-TEST_F(CatalogFullDiskTest, ExportListOnAFullDiskIsAnOutputError)
-{
+TEST_F(CatalogFullDiskTest, ExportListOnAFullDiskIsAnOutputError) {
     fs::create_symlink("/dev/full", folder.path("line7.log"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
     EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
-TEST_F(CatalogFullDiskTest, SoundingFileOfAPairOnAFullDiskNamesItsDepthFile)
-{
+TEST_F(CatalogFullDiskTest, SoundingFileOfAPairOnAFullDiskNamesItsDepthFile) {
     fs::create_symlink("/dev/full", folder.path("line72.bin"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -123,8 +114,7 @@ TEST_F(CatalogFullDiskTest, SoundingFileOfAPairOnAFullDiskNamesItsDepthFile)
     EXPECT_EQ(exportList(), "line71.raw\r\n");
 }
 
-TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile)
-{
+TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile) {
     fs::create_symlink("/dev/full", folder.path("line71.raw"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -135,8 +125,7 @@ TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile)
 // ---------------------------------------------------------------------------------------------
 // Outputs and inputs where the file system has something else
 
-TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
-{
+TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     writeCatalogs("pos1.csv\n", "dpt1.csv\n");
     folder.write("notafolder", "a regular file");
     run.request.outputName = "notafolder/line7";
@@ -145,8 +134,7 @@ TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
     EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
-TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError)
-{
+TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError) {
     fs::create_directory(folder.path("pos.log"));
     folder.write("dpt.log", "dpt1.csv\n");
 
@@ -154,8 +142,7 @@ TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError)
     EXPECT_EQ(run.statusLine(), "Input Position Log Error");
 }
 
-TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
-{
+TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError) {
     folder.write("pos.log", "pos1.csv\n");
     fs::create_directory(folder.path("dpt.log"));
 
@@ -163,8 +150,7 @@ TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError)
     EXPECT_EQ(run.statusLine(), "Input Depth Log Error");
 }
 
-TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
-{
+TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -176,8 +162,7 @@ TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused)
 }
 
 // A pair's depth file that is also the sounding file it would be converted into.
-TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused)
-{
+TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused) {
     folder.write("line71.bin", DepthFileOfEpochs(2));
     writeCatalogs("pos1.csv\n", "line71.bin\n");
 
@@ -193,24 +178,24 @@ struct DamagedCatalogs {
     std::string name;
     std::string positions;
     std::string depths;
-    std::string status;       // a listed name follows "Create ... Error " as a path in the folder
+    std::string status;  // a listed name follows "Create ... Error " as a path in the folder
     std::string exportList;
 };
 
-void PrintTo(const DamagedCatalogs& catalogs, std::ostream* os) { *os << catalogs.name; }
+void PrintTo(const DamagedCatalogs& catalogs, std::ostream* os) {
+    *os << catalogs.name;
+}
 
 class DamagedCatalogTest : public CatalogFaultTest, public ::testing::WithParamInterface<DamagedCatalogs> {};
 
-TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt)
-{
+TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt) {
     const DamagedCatalogs& catalogs = GetParam();
     writeCatalogs(catalogs.positions, catalogs.depths);
 
     runExport();
     std::string expected = catalogs.status;
     for (const std::string_view prefix : {"Create Bin File Error ", "Create Raw File Error "})
-        if (expected.starts_with(prefix))
-            expected = std::string(prefix) + folder.path(expected.substr(prefix.size()));
+        if (expected.starts_with(prefix)) expected = std::string(prefix) + folder.path(expected.substr(prefix.size()));
     EXPECT_EQ(run.statusLine(), expected);
     EXPECT_EQ(exportList(), catalogs.exportList);
 }
@@ -247,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Paths, and running again
 
-TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
-{
+TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters) {
     const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
     fs::create_directory(runFolder);
     testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
@@ -265,8 +249,7 @@ TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters)
     EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é1.bin")), 4 * sounding::kRecordSize);
 }
 
-TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
-{
+TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs) {
     writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
     ASSERT_EQ(runExport().outcome, Kind::Done);
     std::map<std::string, std::string> outputs;
@@ -278,8 +261,7 @@ TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
 
     run.statusHistory.clear();
     ASSERT_EQ(runExport().outcome, Kind::Done);
-    for (const auto& [name, bytes] : outputs)
-        EXPECT_EQ(folder.read(name), bytes) << name;
+    for (const auto& [name, bytes] : outputs) EXPECT_EQ(folder.read(name), bytes) << name;
 }
 
 }  // namespace

@@ -32,18 +32,15 @@ using Clock = std::chrono::steady_clock;
 // A started process, with its standard output and error going to files (or /dev/full).
 class Process {
 public:
-    Process(const std::vector<std::string>& arguments, const std::string& out, const std::string& err)
-    {
+    Process(const std::vector<std::string>& arguments, const std::string& out, const std::string& err) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -51,8 +48,7 @@ public:
     void signal(int number) const { ::kill(pid_, number); }
 
     // How the process ended: its exit code, or 128 + the signal that ended it.
-    int wait()
-    {
+    int wait() {
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -60,8 +56,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    ~Process()
-    {
+    ~Process() {
         if (pid_ > 0) {
             signal(SIGKILL);
             wait();
@@ -76,8 +71,7 @@ private:
 // draft 10 and with draft 20, as references.
 class ProcessFaultTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         survey = new testing::TempFolder;
         ASSERT_EQ(run({OSTREL_MAKE_SURVEY, "--epochs", "20000", survey->path(""), "s"}), 0);
         for (const char* draft : {"10", "20"}) {
@@ -89,33 +83,27 @@ protected:
         }
     }
 
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete survey;
         survey = nullptr;
     }
 
     // Runs a command to its end with stdout and stderr in the folder; its exit code.
-    static int run(const std::vector<std::string>& arguments)
-    {
+    static int run(const std::vector<std::string>& arguments) {
         Process process(arguments, survey->path("out.txt"), survey->path("err.txt"));
         return process.started() ? process.wait() : -1;
     }
 
     // The survey's files seen from the test's folder, where the outputs go.
-    void SetUp() override
-    {
-        for (const char* name : {"s_pos.csv", "s_dpt.csv"})
-            fs::create_symlink(survey->path(name), folder.path(name));
+    void SetUp() override {
+        for (const char* name : {"s_pos.csv", "s_dpt.csv"}) fs::create_symlink(survey->path(name), folder.path(name));
     }
 
-    std::vector<std::string> exportInto(const std::string& output, const char* draft) const
-    {
+    std::vector<std::string> exportInto(const std::string& output, const char* draft) const {
         return {OSTREL_CLI, "--draft", draft, folder.path("s_pos.csv"), folder.path("s_dpt.csv"), output};
     }
 
-    static std::string reference(const char* draft, const char* extension)
-    {
+    static std::string reference(const char* draft, const char* extension) {
         return survey->read(std::string("ref") + draft + extension);
     }
 
@@ -128,10 +116,10 @@ testing::TempFolder* ProcessFaultTest::survey = nullptr;
 Clock::duration ProcessFaultTest::exportTime{};
 
 // Killed at any moment, an export leaves each output either as the run before left it or whole.
-TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole)
-{
+TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole) {
     std::mt19937 random(7);
-    std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(exportTime).count() * 3 / 2);
+    std::uniform_int_distribution<long long> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(exportTime).count() * 3 / 2);
     for (int kill = 0; kill < 8; ++kill) {
         folder.write("o.raw", reference("10", ".raw"));
         folder.write("o.bin", reference("10", ".bin"));
@@ -145,22 +133,20 @@ TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole)
 
         const std::string bin = folder.read("o.bin");
         EXPECT_TRUE(bin == reference("10", ".bin") || bin == reference("20", ".bin")) << bin.size() << " bytes";
-        EXPECT_EQ(folder.read("o.raw"), reference("20", ".raw"));    // the raw survey file is the same for both drafts
+        EXPECT_EQ(folder.read("o.raw"), reference("20", ".raw"));  // the raw survey file is the same for both drafts
         for (const auto& entry : fs::directory_iterator(folder.root())) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(name == "o.raw" || name == "o.bin" || name.starts_with("s_") || name == "out.txt" ||
                         name == "err.txt" || IsTemporaryName(name))
                 << name;
-            if (IsTemporaryName(name))
-                fs::remove(entry.path());
+            if (IsTemporaryName(name)) fs::remove(entry.path());
         }
     }
 }
 
 // Ctrl-C or SIGTERM while the depth file is still arriving through a pipe: the export stops at
 // once, removes its unfinished files and says so, and the previous outputs stay.
-TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode)
-{
+TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         fs::remove(folder.path("dpt.csv"));
@@ -198,8 +184,7 @@ TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode)
 }
 
 // Two exports into one output at the same time: each file is whole and from one of them.
-TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords)
-{
+TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords) {
     for (int race = 0; race < 3; ++race) {
         SCOPED_TRACE(race);
         Process first(exportInto("o", "10"), folder.path("out10.txt"), folder.path("err10.txt"));
@@ -214,10 +199,8 @@ TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords)
 }
 
 // A standard output that takes nothing fails the run; the files are still written whole.
-TEST_F(ProcessFaultTest, StandardOutputOnAFullDiskFailsTheRun)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(ProcessFaultTest, StandardOutputOnAFullDiskFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     Process process(exportInto("o", "20"), "/dev/full", folder.path("err.txt"));
     ASSERT_TRUE(process.started());
     EXPECT_EQ(process.wait(), 1);

@@ -20,14 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DepthFileOfEpochs;
-using testing::RecordingExport;
 using testing::PositionFileOfEpochs;
+using testing::RecordingExport;
 using testing::TempFolderTest;
 using Kind = ExportReport::Outcome;
 
 // Every regular file in the folder with its bytes, links followed.
-std::map<std::string, std::string> FilesIn(const fs::path& root)
-{
+std::map<std::string, std::string> FilesIn(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (fs::is_regular_file(entry.path()))
@@ -38,8 +37,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& root)
 class SafeOutputsTest : public TempFolderTest {
 public:
     // A symbolic link from, in the folder, to the file to in the folder; on Windows the test skips.
-    void link(const std::string& from, const std::string& to)
-    {
+    void link(const std::string& from, const std::string& to) {
 #ifdef _WIN32
         GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -47,8 +45,7 @@ public:
     }
 
 protected:
-    void useSinglePair()
-    {
+    void useSinglePair() {
         folder.write("pos.csv", PositionFileOfEpochs(3));
         folder.write("dpt.csv", DepthFileOfEpochs(3));
         run.request.positionInput = folder.path("pos.csv");
@@ -56,8 +53,7 @@ protected:
         run.request.outputName = "o";
     }
 
-    void useCatalogs(std::string_view positions, std::string_view depths)
-    {
+    void useCatalogs(std::string_view positions, std::string_view depths) {
         folder.write("pos1.csv", PositionFileOfEpochs(2));
         folder.write("dpt1.csv", DepthFileOfEpochs(2));
         folder.write("pos2.csv", PositionFileOfEpochs(3));
@@ -70,8 +66,7 @@ protected:
     }
 
     // The export, then what must hold after any: no unfinished file is left.
-    ExportReport runExport()
-    {
+    ExportReport runExport() {
         run.statusHistory.clear();
         run.mismatches.clear();
         const ExportReport outcome = run.execute();
@@ -88,31 +83,28 @@ struct Clash {
     const char* name;
     bool catalogs;
     std::function<void(SafeOutputsTest&)> arrange;
-    std::string status;    // a "Create ... Error " is followed by the failed pair's input in the folder
+    std::string status;  // a "Create ... Error " is followed by the failed pair's input in the folder
 };
 
 class ClashTest : public SafeOutputsTest, public ::testing::WithParamInterface<Clash> {};
 
-void PrintTo(const Clash& clash, std::ostream* os) { *os << clash.name; }
+void PrintTo(const Clash& clash, std::ostream* os) {
+    *os << clash.name;
+}
 
-TEST_P(ClashTest, FailsBeforeAnythingIsWritten)
-{
+TEST_P(ClashTest, FailsBeforeAnythingIsWritten) {
     const Clash& clash = GetParam();
-    if (clash.catalogs)
-        useCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
-    else
-        useSinglePair();
+    if (clash.catalogs) useCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
+    else useSinglePair();
     folder.write("old.bin", "old sounding file");
     clash.arrange(*this);
-    if (IsSkipped())
-        return;
+    if (IsSkipped()) return;
     const auto before = FilesIn(folder.root());
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
     std::string expected = clash.status;
     for (const std::string prefix : {"Create Bin File Error ", "Create Raw File Error "})
-        if (expected.starts_with(prefix))
-            expected = prefix + folder.path(expected.substr(prefix.size()));
+        if (expected.starts_with(prefix)) expected = prefix + folder.path(expected.substr(prefix.size()));
     EXPECT_EQ(run.statusLine(), expected);
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(testing::ReadFile(folder.root() / name), bytes) << name << " changed";
@@ -120,30 +112,29 @@ TEST_P(ClashTest, FailsBeforeAnythingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ClashTest,
-    ::testing::Values(
-        Clash{"RawSurveyFileLinkedToTheSoundingFile", false, [](SafeOutputsTest& t) { t.link("o.raw", "o.bin"); },
-              "Bin Output Data Error"},
-        Clash{"RawSurveyFileLinkedToAnExistingSoundingFile", false,
-              [](SafeOutputsTest& t) {
-                  t.link("o.bin", "old.bin");
-                  t.link("o.raw", "old.bin");
-              },
-              "Bin Output Data Error"},
-        Clash{"SoundingFileLinkedToTheRawSurveyFile", false, [](SafeOutputsTest& t) { t.link("o.bin", "o.raw"); },
-              "Bin Output Data Error"},
-        Clash{"SoundingFileLinkedToTheDepthFile", false, [](SafeOutputsTest& t) { t.link("o.bin", "dpt.csv"); },
-              "Bin Output Data Error"},
-        Clash{"ExportListLinkedToAPairsRawSurveyFile", true, [](SafeOutputsTest& t) { t.link("line7.log", "line72.raw"); },
-              "Output Log Error"},
-        Clash{"ExportListLinkedToTheDepthCatalog", true, [](SafeOutputsTest& t) { t.link("line7.log", "dpt.log"); },
-              "Output Log Error"},
-        Clash{"OutputsOfTwoPairsNamingOneFile", true, [](SafeOutputsTest& t) { t.link("line72.bin", "line71.bin"); },
-              "Create Bin File Error dpt1.csv"}),
+    ::testing::Values(Clash{"RawSurveyFileLinkedToTheSoundingFile", false,
+                            [](SafeOutputsTest& t) { t.link("o.raw", "o.bin"); }, "Bin Output Data Error"},
+                      Clash{"RawSurveyFileLinkedToAnExistingSoundingFile", false,
+                            [](SafeOutputsTest& t) {
+                                t.link("o.bin", "old.bin");
+                                t.link("o.raw", "old.bin");
+                            },
+                            "Bin Output Data Error"},
+                      Clash{"SoundingFileLinkedToTheRawSurveyFile", false,
+                            [](SafeOutputsTest& t) { t.link("o.bin", "o.raw"); }, "Bin Output Data Error"},
+                      Clash{"SoundingFileLinkedToTheDepthFile", false,
+                            [](SafeOutputsTest& t) { t.link("o.bin", "dpt.csv"); }, "Bin Output Data Error"},
+                      Clash{"ExportListLinkedToAPairsRawSurveyFile", true,
+                            [](SafeOutputsTest& t) { t.link("line7.log", "line72.raw"); }, "Output Log Error"},
+                      Clash{"ExportListLinkedToTheDepthCatalog", true,
+                            [](SafeOutputsTest& t) { t.link("line7.log", "dpt.log"); }, "Output Log Error"},
+                      Clash{"OutputsOfTwoPairsNamingOneFile", true,
+                            [](SafeOutputsTest& t) { t.link("line72.bin", "line71.bin"); },
+                            "Create Bin File Error dpt1.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run whose input cannot be read leaves the outputs of the run before it as they were.
-TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs)
-{
+TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs) {
     useSinglePair();
     ASSERT_EQ(runExport().outcome, Kind::Done);
     const std::string raw = folder.read("o.raw");
@@ -166,8 +157,7 @@ TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs)
     EXPECT_EQ(folder.read("o.raw"), raw);
 }
 
-TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
-{
+TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs) {
     useCatalogs("pos1.csv\n\n", "dpt1.csv\n\n");
     folder.write("line72.bin", "previous sounding file");
 
@@ -180,8 +170,7 @@ TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
 // A stop asked for after the status line was set a given number of times: before the first
 // record, during the depth conversion, and (with the scales typed in, when the position
 // conversion follows the depth conversion and shows its epochs) during the position conversion.
-TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace)
-{
+TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace) {
     useSinglePair();
     folder.write("o.raw", "previous raw survey file");
     folder.write("o.bin", "previous sounding file");
@@ -198,8 +187,7 @@ TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace)
     }
 }
 
-TEST_F(SafeOutputsTest, StoppedCatalogRunKeepsThePairsBeforeInItsExportList)
-{
+TEST_F(SafeOutputsTest, StoppedCatalogRunKeepsThePairsBeforeInItsExportList) {
     useCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
     folder.write("line72.bin", "previous sounding file");
     // Pair 1: 4 records, 3 epochs and its number; then 2 records of pair 2.

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_command.h"
-#include "support/survey_files.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -30,49 +30,41 @@ const std::string kNoMessage = "(not one box)";
 
 // The bytes of a literal, NUL bytes included.
 template <std::size_t N>
-std::string Bytes(const char (&text)[N])
-{
+std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
-std::string CountMismatch(int positions, int soundings)
-{
+std::string CountMismatch(int positions, int soundings) {
     return "pos_cnt=" + std::to_string(positions) + " snd_cnt=" + std::to_string(soundings);
 }
 
-bool WasDone(const RecordingExport& run)
-{
+bool WasDone(const RecordingExport& run) {
     for (const std::string& status : run.statusHistory)
-        if (status == "Done")
-            return true;
+        if (status == "Done") return true;
     return false;
 }
 
 // pos.csv and dpt.csv in the test's folder, outputs named line7 beside them.
 class SinglePairFaultTest : public TempFolderTest {
 protected:
-    SinglePairFaultTest()
-    {
+    SinglePairFaultTest() {
         run.request.positionInput = folder.path("pos.csv");
         run.request.depthInput = folder.path("dpt.csv");
         run.request.outputName = "line7";
     }
 
-    static std::string contentOf(const std::string& path)
-    {
+    static std::string contentOf(const std::string& path) {
         return fs::is_regular_file(FsPath(path)) ? testing::ReadFile(FsPath(path)) : std::string();
     }
 
-    void writeInputs(const std::string& position, const std::string& depth)
-    {
+    void writeInputs(const std::string& position, const std::string& depth) {
         folder.write("pos.csv", position);
         folder.write("dpt.csv", depth);
     }
 
     // Runs the export and checks what every run must hold: the inputs are unchanged, the status
     // line says Done exactly for a success, and a success wrote the epochs it counted.
-    ExportReport runExport()
-    {
+    ExportReport runExport() {
         const std::string position = contentOf(run.request.positionInput);
         const std::string depth = contentOf(run.request.depthInput);
         const ExportReport outcome = run.execute();
@@ -82,8 +74,10 @@ protected:
         EXPECT_EQ(outcome.outcome == Kind::Done, WasDone(run)) << "Done was shown for a failure";
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{}) << "an unfinished output file was left";
         if (outcome.outcome == Kind::Done) {
-            const fs::path sounding = FsPath(run.request.positionInput).parent_path() / FsPath(run.request.outputName + ".bin");
-            EXPECT_EQ(fs::file_size(sounding), 2 * static_cast<std::uintmax_t>(run.report.lastCounts.depth) * sounding::kRecordSize);
+            const fs::path sounding =
+                FsPath(run.request.positionInput).parent_path() / FsPath(run.request.outputName + ".bin");
+            EXPECT_EQ(fs::file_size(sounding),
+                      2 * static_cast<std::uintmax_t>(run.report.lastCounts.depth) * sounding::kRecordSize);
         }
         return outcome;
     }
@@ -98,16 +92,13 @@ protected:
 
 class FullDiskTest : public SinglePairFaultTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full on this system";
+    void SetUp() override {
+        if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
         writeInputs(PositionFileOfEpochs(GetParam()), DepthFileOfEpochs(GetParam()));
     }
 };
 
-TEST_P(FullDiskTest, SoundingFileOnAFullDiskIsAnOutputError)
-{
+TEST_P(FullDiskTest, SoundingFileOnAFullDiskIsAnOutputError) {
     fs::create_symlink("/dev/full", folder.path("line7.bin"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -118,8 +109,7 @@ TEST_P(FullDiskTest, SoundingFileOnAFullDiskIsAnOutputError)
     EXPECT_FALSE(folder.exists("line7.raw")) << "the position conversion ran after a failed depth conversion";
 }
 
-TEST_P(FullDiskTest, RawSurveyFileOnAFullDiskIsAnOutputError)
-{
+TEST_P(FullDiskTest, RawSurveyFileOnAFullDiskIsAnOutputError) {
     fs::create_symlink("/dev/full", folder.path("line7.raw"));
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
@@ -136,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLargeRuns, FullDiskTest, ::testing::Values(2, 1
 // ---------------------------------------------------------------------------------------------
 // Outputs and inputs where the file system has something else
 
-TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
-{
+TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     folder.write("notafolder", "a regular file");
     run.request.outputName = "notafolder/line7";
@@ -148,8 +137,7 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError)
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
-{
+TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError) {
     folder.write("pos.csv", PositionFileOfEpochs(2));
     fs::create_directory(folder.path("dpt.csv"));
 
@@ -159,8 +147,7 @@ TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError)
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
-{
+TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError) {
     folder.write("dpt.csv", DepthFileOfEpochs(2));
     fs::create_directory(folder.path("pos.csv"));
 
@@ -170,8 +157,7 @@ TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError)
 }
 
 // An output that is an input under another name (a link) is refused, and the input survives.
-TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
-{
+TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -182,8 +168,7 @@ TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused)
     EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
-TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
-{
+TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -195,8 +180,7 @@ TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused)
     EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
 }
 
-TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile)
-{
+TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile) {
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     run.request.outputName = Bytes("line7\0.csv");
 
@@ -216,12 +200,13 @@ struct DamagedInput {
     int soundingCount;
 };
 
-void PrintTo(const DamagedInput& input, std::ostream* os) { *os << input.name; }
+void PrintTo(const DamagedInput& input, std::ostream* os) {
+    *os << input.name;
+}
 
 class DamagedDepthFileTest : public SinglePairFaultTest, public ::testing::WithParamInterface<DamagedInput> {};
 
-TEST_P(DamagedDepthFileTest, EndsWithTheStatusAndCounts)
-{
+TEST_P(DamagedDepthFileTest, EndsWithTheStatusAndCounts) {
     const DamagedInput& input = GetParam();
     writeInputs(PositionFileOfEpochs(2), input.file);
 
@@ -229,34 +214,27 @@ TEST_P(DamagedDepthFileTest, EndsWithTheStatusAndCounts)
     EXPECT_EQ(run.statusLine(), input.status);
     EXPECT_EQ(run.report.lastCounts.position, input.positionCount);
     EXPECT_EQ(run.report.lastCounts.depth, input.soundingCount);
-    if (input.positionCount == input.soundingCount)
-        EXPECT_TRUE(run.mismatches.empty());
-    else
-        EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
+    if (input.positionCount == input.soundingCount) EXPECT_TRUE(run.mismatches.empty());
+    else EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
 }
 
-std::string WithNulSamples()
-{
+std::string WithNulSamples() {
     std::string samples(250, '5');
     samples[0] = samples[249] = '\0';
     std::string file = testing::DepthHeader();
-    for (int record = 0; record < 4; ++record)
-        file += testing::DepthLine(record, samples) + "\n";
+    for (int record = 0; record < 4; ++record) file += testing::DepthLine(record, samples) + "\n";
     return file;
 }
 
 // Record 3 as a line of length bytes, most of them sample characters of which the first 250 count.
-std::string WithLongDataLine(std::size_t length)
-{
+std::string WithLongDataLine(std::size_t length) {
     std::string file = testing::DepthHeader();
-    for (int record = 0; record < 3; ++record)
-        file += testing::DepthLine(record) + "\r\n";
+    for (int record = 0; record < 3; ++record) file += testing::DepthLine(record) + "\r\n";
     const std::size_t start = testing::DepthLine(3, "").size();
     return file + testing::DepthLine(3, std::string(length - start, '7')) + "\r\n";
 }
 
-std::string WithLongHeaderLine(std::size_t length)
-{
+std::string WithLongHeaderLine(std::size_t length) {
     const std::string file = DepthFileOfEpochs(2);
     return std::string(length, 'x') + file.substr(file.find('\n'));
 }
@@ -265,23 +243,23 @@ constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedDepthFileTest,
-    ::testing::Values(
-        DamagedInput{"NulBytesInSamples", WithNulSamples(), "Done", 2, 2},
-        DamagedInput{"NulByteInTheTime", testing::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
-                     "Bin Read Error", 0, 0},
-        DamagedInput{"OnlyCarriageReturns", DepthFileOfEpochs(2, "\r"), "Bin No Data Error", 0, 0},
-        DamagedInput{"LongestDataLine", WithLongDataLine(kLongestLine), "Done", 2, 2},
-        DamagedInput{"LongestHeaderLine", WithLongHeaderLine(kLongestLine), "Done", 2, 2},
-        DamagedInput{"DataLineOverTheLimit", WithLongDataLine(kLongestLine + 1), "Bin Read Error", 0, 0},
-        DamagedInput{"HeaderLineOverTheLimit", WithLongHeaderLine(kLongestLine + 1), "Bin Read Error", 0, 0},
-        DamagedInput{"TenMegabytesWithoutLineFeed", std::string(10 << 20, '\0'), "Bin Read Error", 0, 0},
-        DamagedInput{"Empty", "", "Bin No Data Error", 0, 0},
-        DamagedInput{"JunkWithoutLineFeeds", testing::Junk(100000, "\n"), "Bin No Data Error", 0, 0},
-        DamagedInput{"JunkWithoutCommas", testing::Junk(100000, ","), "Bin Read Error", 0, 0}),
+    ::testing::Values(DamagedInput{"NulBytesInSamples", WithNulSamples(), "Done", 2, 2},
+                      DamagedInput{"NulByteInTheTime",
+                                   testing::DepthHeader() + Bytes("D,10:3\0:00,12.5,H,") + std::string(251, '1') + "\n",
+                                   "Bin Read Error", 0, 0},
+                      DamagedInput{"OnlyCarriageReturns", DepthFileOfEpochs(2, "\r"), "Bin No Data Error", 0, 0},
+                      DamagedInput{"LongestDataLine", WithLongDataLine(kLongestLine), "Done", 2, 2},
+                      DamagedInput{"LongestHeaderLine", WithLongHeaderLine(kLongestLine), "Done", 2, 2},
+                      DamagedInput{"DataLineOverTheLimit", WithLongDataLine(kLongestLine + 1), "Bin Read Error", 0, 0},
+                      DamagedInput{"HeaderLineOverTheLimit", WithLongHeaderLine(kLongestLine + 1), "Bin Read Error", 0,
+                                   0},
+                      DamagedInput{"TenMegabytesWithoutLineFeed", std::string(10 << 20, '\0'), "Bin Read Error", 0, 0},
+                      DamagedInput{"Empty", "", "Bin No Data Error", 0, 0},
+                      DamagedInput{"JunkWithoutLineFeeds", testing::Junk(100000, "\n"), "Bin No Data Error", 0, 0},
+                      DamagedInput{"JunkWithoutCommas", testing::Junk(100000, ","), "Bin Read Error", 0, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SinglePairFaultTest, NulSamplesAreStoredAsTheirCodeMinus48)
-{
+TEST_F(SinglePairFaultTest, NulSamplesAreStoredAsTheirCodeMinus48) {
     writeInputs(PositionFileOfEpochs(2), WithNulSamples());
     runExport();
     const std::string sounding = folder.read("line7.bin");
@@ -297,8 +275,7 @@ TEST_F(SinglePairFaultTest, NulSamplesAreStoredAsTheirCodeMinus48)
 
 class DamagedPositionFileTest : public DamagedDepthFileTest {};
 
-TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts)
-{
+TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts) {
     const DamagedInput& input = GetParam();
     writeInputs(input.file, DepthFileOfEpochs(2));
 
@@ -306,50 +283,44 @@ TEST_P(DamagedPositionFileTest, EndsWithTheStatusAndCounts)
     EXPECT_EQ(run.statusLine(), input.status);
     EXPECT_EQ(run.report.lastCounts.position, input.positionCount);
     EXPECT_EQ(run.report.lastCounts.depth, input.soundingCount);
-    if (input.positionCount == input.soundingCount)
-        EXPECT_TRUE(run.mismatches.empty());
-    else
-        EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
+    if (input.positionCount == input.soundingCount) EXPECT_TRUE(run.mismatches.empty());
+    else EXPECT_EQ(onlyMessage(), CountMismatch(input.positionCount, input.soundingCount));
     if (folder.exists("line7.raw")) {
         EXPECT_TRUE(folder.read("line7.raw").ends_with("\r\n"));
     }
 }
 
-std::string PositionWithNulInX()
-{
-    return testing::PositionHeader() + testing::PositionLine(0) + "\n" +
-           testing::PositionLine(1, Bytes("512\0.5")) + "\n" + testing::PositionLine(2) + "\n";
+std::string PositionWithNulInX() {
+    return testing::PositionHeader() + testing::PositionLine(0) + "\n" + testing::PositionLine(1, Bytes("512\0.5")) +
+           "\n" + testing::PositionLine(2) + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedPositionFileTest,
-    ::testing::Values(
-        DamagedInput{"NulByteInX", PositionWithNulInX(), "Done", 2, 2},
-        DamagedInput{"NulByteInTheTime", testing::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
-                     "Raw Output TimeTag Error", 0, 2},
-        DamagedInput{"OnlyCarriageReturns", PositionFileOfEpochs(2, "\r"), "Done", -1, 2},
-        DamagedInput{"LongestLine",
-                     PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
-                         std::string(kLongestLine - testing::PositionLine(2).size() - 1, '9') + "\n",
-                     "Done", 2, 2},
-        DamagedInput{"LineOverTheLimit",
-                     PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
-                         std::string(kLongestLine - testing::PositionLine(2).size(), '9') + "\n",
-                     "Raw Input Data Error", 0, 2},
-        DamagedInput{"Empty", "", "Done", -1, 2},
-        DamagedInput{"JunkWithoutCommas", testing::PositionHeader() + testing::Junk(100000, ","),
-                     "Raw Output TimeTag Error", 0, 2}),
+    ::testing::Values(DamagedInput{"NulByteInX", PositionWithNulInX(), "Done", 2, 2},
+                      DamagedInput{"NulByteInTheTime", testing::PositionHeader() + Bytes("1,2,3,4,0,10:3\0:00\n"),
+                                   "Raw Output TimeTag Error", 0, 2},
+                      DamagedInput{"OnlyCarriageReturns", PositionFileOfEpochs(2, "\r"), "Done", -1, 2},
+                      DamagedInput{"LongestLine",
+                                   PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
+                                       std::string(kLongestLine - testing::PositionLine(2).size() - 1, '9') + "\n",
+                                   "Done", 2, 2},
+                      DamagedInput{"LineOverTheLimit",
+                                   PositionFileOfEpochs(1) + testing::PositionLine(2) + "," +
+                                       std::string(kLongestLine - testing::PositionLine(2).size(), '9') + "\n",
+                                   "Raw Input Data Error", 0, 2},
+                      DamagedInput{"Empty", "", "Done", -1, 2},
+                      DamagedInput{"JunkWithoutCommas", testing::PositionHeader() + testing::Junk(100000, ","),
+                                   "Raw Output TimeTag Error", 0, 2}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SinglePairFaultTest, NulByteInXIsCopiedIntoThePositionRecord)
-{
+TEST_F(SinglePairFaultTest, NulByteInXIsCopiedIntoThePositionRecord) {
     writeInputs(PositionWithNulInX(), DepthFileOfEpochs(2));
     runExport();
     EXPECT_NE(folder.read("line7.raw").find(Bytes("POS 0 37801.000 512\0.5 5432109.87\r\n")), std::string::npos);
 }
 
-TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero)
-{
+TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero) {
     writeInputs("", DepthFileOfEpochs(2));
     runExport();
     const std::string raw = folder.read("line7.raw");
@@ -359,8 +330,7 @@ TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero)
 // ---------------------------------------------------------------------------------------------
 // Paths, and running again
 
-TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
-{
+TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters) {
     const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
     fs::create_directory(runFolder);
     testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
@@ -374,8 +344,7 @@ TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters)
     EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é.bin")), 4 * sounding::kRecordSize);
 }
 
-TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs)
-{
+TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs) {
     writeInputs(PositionFileOfEpochs(3), DepthFileOfEpochs(3));
     ASSERT_EQ(runExport().outcome, Kind::Done);
     const std::string raw = folder.read("line7.raw");

@@ -4,13 +4,11 @@
 
 namespace ostrel::testing {
 
-DecodedPng DecodePng(const std::string& path)
-{
+DecodedPng DecodePng(const std::string& path) {
     DecodedPng decoded;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return decoded;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return decoded;
     image.format = PNG_FORMAT_GRAY;
     decoded.pixels.resize(PNG_IMAGE_SIZE(image));
     decoded.ok = png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) != 0;

@@ -12,19 +12,16 @@ namespace {
 
 using ostrel::testing::TempFolderTest;
 
-constexpr std::int32_t kStart = 8 * 3600 * 1000;    // 08:00:00.000
+constexpr std::int32_t kStart = 8 * 3600 * 1000;  // 08:00:00.000
 constexpr int kHighBottom = 120;
 constexpr int kLowBottom = 180;
 constexpr std::uint8_t kNearWhite = 240;
 
 // Weak noise (0 to 2) above the seabed, the echo (70) on the bottom sample, fading below it.
-ostrel::testing::SampleValues BottomAt(int bottom)
-{
+ostrel::testing::SampleValues BottomAt(int bottom) {
     return [bottom](int k) -> std::int16_t {
-        if (k < bottom)
-            return static_cast<std::int16_t>(k % 3);
-        if (k == bottom)
-            return 70;
+        if (k < bottom) return static_cast<std::int16_t>(k % 3);
+        if (k == bottom) return 70;
         return static_cast<std::int16_t>(std::max(0, 20 - (k - bottom)));
     };
 }
@@ -36,8 +33,7 @@ protected:
         folder.write("run.bin", ostrel::testing::SoundingFile(40, kStart, BottomAt(kHighBottom), BottomAt(kLowBottom)));
 };
 
-TEST_F(EchogramTest, SeabedOfChannelHIsABlackRowOnWhite)
-{
+TEST_F(EchogramTest, SeabedOfChannelHIsABlackRowOnWhite) {
     const Echogram e = MakeEchogram(path);
     ASSERT_TRUE(e.ok()) << e.error;
     EXPECT_EQ(e.records, 40);
@@ -58,8 +54,7 @@ TEST_F(EchogramTest, SeabedOfChannelHIsABlackRowOnWhite)
     }
 }
 
-TEST_F(EchogramTest, OtherChannelDrawsItsOwnSeabed)
-{
+TEST_F(EchogramTest, OtherChannelDrawsItsOwnSeabed) {
     EchogramOptions options;
     options.channel = 'L';
     const Echogram e = MakeEchogram(path, options);
@@ -71,8 +66,7 @@ TEST_F(EchogramTest, OtherChannelDrawsItsOwnSeabed)
     }
 }
 
-TEST_F(EchogramTest, LegendRunsFromBlackToWhiteBesideThePlotAndTimeIsMarkedBelowIt)
-{
+TEST_F(EchogramTest, LegendRunsFromBlackToWhiteBesideThePlotAndTimeIsMarkedBelowIt) {
     const Echogram e = MakeEchogram(path);
     ASSERT_TRUE(e.ok());
     const int x = e.legendLeft + e.legendWidth / 2;
@@ -84,19 +78,16 @@ TEST_F(EchogramTest, LegendRunsFromBlackToWhiteBesideThePlotAndTimeIsMarkedBelow
     EXPECT_EQ(e.image.at(e.plotLeft, e.plotTop + e.rows + 2), 0);
     int darkBelow = 0;
     for (int y = e.plotTop + e.rows + 8; y < e.image.height; ++y)
-        for (int dx = 0; dx < 60; ++dx)
-            darkBelow += e.image.at(e.plotLeft + dx, y) == 0;
+        for (int dx = 0; dx < 60; ++dx) darkBelow += e.image.at(e.plotLeft + dx, y) == 0;
     EXPECT_GT(darkBelow, 20);
 }
 
-TEST_F(EchogramTest, LongFileKeepsTheStrongestSampleOfEachBin)
-{
+TEST_F(EchogramTest, LongFileKeepsTheStrongestSampleOfEachBin) {
     // 10 records into 4 columns of 3, 2, 3 and 2 records; only record 7 (column 2) has an echo at sample 30.
     std::string file;
     for (int i = 0; i < 10; ++i) {
-        file += ostrel::testing::SoundingRecord('H', kStart + 500 * i, [i](int k) -> std::int16_t {
-            return k == 30 && i == 7 ? 90 : 0;
-        });
+        file += ostrel::testing::SoundingRecord('H', kStart + 500 * i,
+                                                [i](int k) -> std::int16_t { return k == 30 && i == 7 ? 90 : 0; });
     }
     EchogramOptions options;
     options.maxColumns = 4;
@@ -108,8 +99,7 @@ TEST_F(EchogramTest, LongFileKeepsTheStrongestSampleOfEachBin)
         EXPECT_EQ(e.image.at(e.plotLeft + c, e.plotTop + 30), c == 2 ? 0 : 255) << "column " << c;
 }
 
-TEST_F(EchogramTest, NothingToDrawOrNothingToRead)
-{
+TEST_F(EchogramTest, NothingToDrawOrNothingToRead) {
     const std::string onlyH = folder.write("h.bin", ostrel::testing::SoundingRecord('H', kStart, BottomAt(10)));
     EchogramOptions other;
     other.channel = 'L';
@@ -119,8 +109,7 @@ TEST_F(EchogramTest, NothingToDrawOrNothingToRead)
     EXPECT_EQ(MakeEchogram(folder.root().string()).failure, Echogram::Failure::CannotRead);
 }
 
-TEST_F(EchogramTest, EqualSamplesEverywhereStillDraw)
-{
+TEST_F(EchogramTest, EqualSamplesEverywhereStillDraw) {
     const auto five = [](int) -> std::int16_t { return 5; };
     const Echogram e = MakeEchogram(folder.write("flat.bin", ostrel::testing::SoundingFile(3, kStart, five, five)));
     ASSERT_TRUE(e.ok());

@@ -19,8 +19,8 @@
 namespace ostrel::cli {
 namespace {
 
-using ostrel::testing::DecodePng;
 using ostrel::testing::DecodedPng;
+using ostrel::testing::DecodePng;
 using ostrel::testing::TempFolderTest;
 
 constexpr std::int32_t kTen = 10 * 3600 * 1000;
@@ -32,8 +32,7 @@ struct CliResult {
 };
 
 // ostrelconv-cli with the given arguments, in-process.
-CliResult RunCli(const std::vector<std::string>& arguments)
-{
+CliResult RunCli(const std::vector<std::string>& arguments) {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     std::ostringstream out, err;
     CliResult result;
@@ -43,14 +42,15 @@ CliResult RunCli(const std::vector<std::string>& arguments)
     return result;
 }
 
-std::int16_t Bottom(int k) { return k == 100 ? 60 : static_cast<std::int16_t>(k % 2); }
+std::int16_t Bottom(int k) {
+    return k == 100 ? 60 : static_cast<std::int16_t>(k % 2);
+}
 
 // A sounding file and a raw survey file of one export: 3 epochs, and the raw survey file's
 // position at the end of the run.
 class InspectCommand : public TempFolderTest {
 protected:
-    InspectCommand()
-    {
+    InspectCommand() {
         folder.write("run.bin", ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom));
         folder.write("run.raw", ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5}));
         std::string damaged = ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom);
@@ -61,8 +61,7 @@ protected:
     std::string raw = folder.path("run.raw");
 };
 
-TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage)
-{
+TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage) {
     enum Outcome { kPassed = 0, kFailed = 1, kUnreadable = 2, kUsage = 3 };
     struct Case {
         const char* label;
@@ -99,16 +98,14 @@ TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage)
     }
 }
 
-TEST_F(InspectCommand, FolderNamedLikeAFileCannotBeRead)
-{
+TEST_F(InspectCommand, FolderNamedLikeAFileCannotBeRead) {
     std::filesystem::create_directory(folder.root() / "dir.raw");
     std::filesystem::create_directory(folder.root() / "dir.bin");
     EXPECT_EQ(RunCli({"inspect", folder.path("dir.raw")}).exitCode, 2);
     EXPECT_EQ(RunCli({"inspect", folder.path("dir.bin")}).exitCode, 2);
 }
 
-TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks)
-{
+TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks) {
     const CliResult result = RunCli({"inspect", bin, raw});
     ASSERT_EQ(result.exitCode, 0) << result.out;
     EXPECT_NE(result.out.find(bin + "  (sounding file)"), std::string::npos);
@@ -126,21 +123,18 @@ TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks)
     while (std::getline(lines, line)) {
         const std::size_t label = line.find_first_not_of(' ', line.starts_with("  ok") ? 4 : 0);
         const std::size_t value = line.find_first_not_of(' ', line.find("  ", label));
-        if (column == std::string::npos)
-            column = value;
+        if (column == std::string::npos) column = value;
         EXPECT_EQ(value, column) << line;
     }
 }
 
-TEST_F(InspectCommand, FailedCheckIsNamedWithWhereItFailed)
-{
+TEST_F(InspectCommand, FailedCheckIsNamedWithWhereItFailed) {
     const CliResult result = RunCli({"inspect", folder.path("damaged.bin")});
     EXPECT_NE(result.out.find("FAILED  channel pairs"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("first: epoch 0"), std::string::npos) << result.out;
 }
 
-TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths)
-{
+TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths) {
 #ifdef _WIN32
     // A Windows file name cannot hold a quotation mark, but every path holds backslashes.
     const std::string name = "a b.bin";
@@ -160,11 +154,13 @@ TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths)
     EXPECT_NE(json.find("\"drafts_cm\":[{\"value\":15,\"records\":6}]"), std::string::npos);
     EXPECT_NE(json.find("{\"name\":\"channel pairs\",\"passed\":false,"), std::string::npos);
     EXPECT_NE(json.find("\"exports\":[]"), std::string::npos);
-    EXPECT_TRUE(json.ends_with("]," "\"passed\":false}\n")) << json;
+    EXPECT_TRUE(
+        json.ends_with("],"
+                       "\"passed\":false}\n"))
+        << json;
 }
 
-TEST_F(InspectCommand, EchogramPngDecodesToTheEchogramOfTheCore)
-{
+TEST_F(InspectCommand, EchogramPngDecodesToTheEchogramOfTheCore) {
     for (const std::string channel : {"H", "L"}) {
         SCOPED_TRACE(channel);
         const std::string png = folder.path("echogram-" + channel + ".png");
@@ -184,8 +180,7 @@ TEST_F(InspectCommand, EchogramPngDecodesToTheEchogramOfTheCore)
     }
 }
 
-TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn)
-{
+TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn) {
     EXPECT_EQ(RunCli({"inspect", "--echogram", "/dev/full", bin}).exitCode, 2);
     EXPECT_EQ(RunCli({"inspect", "--echogram", folder.root().string(), bin}).exitCode, 2);
     EXPECT_EQ(RunCli({"inspect", "--echogram", folder.path("none/e.png"), bin}).exitCode, 2);
@@ -197,8 +192,7 @@ TEST_F(InspectCommand, EchogramThatCannotBeWrittenOrDrawn)
 
 // The echogram is written beside its final name; a name that is not a PNG image, or that is the
 // file being drawn, is refused before anything is read or written.
-TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
-{
+TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads) {
     std::filesystem::create_hard_link(FsPath(bin), folder.root() / "hard-linked.png");
     const std::string binBefore = folder.read("run.bin");
     const std::string rawBefore = folder.read("run.raw");
@@ -225,8 +219,7 @@ TEST_F(InspectCommand, EchogramNeverReplacesWhatItReads)
     EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InspectCommand, EchogramNeverReplacesTheFileASymbolicLinkNames)
-{
+TEST_F(InspectCommand, EchogramNeverReplacesTheFileASymbolicLinkNames) {
 #ifdef _WIN32
     GTEST_SKIP() << ostrel::testing::kNoSymbolicLinksOnWindows;
 #endif
@@ -240,8 +233,7 @@ TEST_F(InspectCommand, EchogramNeverReplacesTheFileASymbolicLinkNames)
     EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails)
-{
+TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails) {
     std::string cut = folder.read("run.bin");
     cut.resize(cut.size() - 100);
     std::string unmarked = folder.read("run.bin");
@@ -269,8 +261,7 @@ TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails)
 
 // Text and names read from files reach a terminal with their control characters escaped, and
 // JSON as valid UTF-8 whatever bytes they hold.
-TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText)
-{
+TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText) {
     const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
     std::string rawText = folder.read("run.raw");
     rawText.replace(rawText.find("TND"), 3, hostile);
@@ -288,8 +279,7 @@ TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText)
     EXPECT_NE(text.out.find("\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3"), std::string::npos) << text.out;
 }
 
-TEST_F(InspectCommand, AnyBytesInFilesAndNamesGiveValidJsonAndHarmlessText)
-{
+TEST_F(InspectCommand, AnyBytesInFilesAndNamesGiveValidJsonAndHarmlessText) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows file names hold no control characters and no bytes that are not UTF-8";
 #endif

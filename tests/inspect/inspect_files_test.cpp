@@ -28,14 +28,12 @@ using ostrel::testing::RecordingExport;
 using ostrel::testing::TempFolderTest;
 using Values = std::map<std::int16_t, std::int64_t>;
 
-constexpr std::int32_t kTen = 10 * 3600 * 1000;    // 10:00:00.000
+constexpr std::int32_t kTen = 10 * 3600 * 1000;  // 10:00:00.000
 
-std::set<std::string> FailedChecks(const std::vector<Check>& checks)
-{
+std::set<std::string> FailedChecks(const std::vector<Check>& checks) {
     std::set<std::string> failed;
     for (const Check& check : checks)
-        if (!check.passed)
-            failed.insert(check.name);
+        if (!check.passed) failed.insert(check.name);
     return failed;
 }
 
@@ -43,8 +41,7 @@ std::set<std::string> FailedChecks(const std::vector<Check>& checks)
 // What the conversions wrote for a small survey run
 
 // hh:mm:ss.ss of 10:00:00 plus half seconds.
-std::string TimeText(int halfSeconds)
-{
+std::string TimeText(int halfSeconds) {
     const int seconds = halfSeconds / 2;
     return "10:00:" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds) +
            (halfSeconds % 2 ? ".50" : ".00");
@@ -52,8 +49,7 @@ std::string TimeText(int halfSeconds)
 
 // epochs depth epochs (an "H" and an "L" line each) and one position line more, the run's end;
 // the scale is 20 m for the first three position lines and 40 m after.
-void WriteSurveyRun(const ostrel::testing::TempFolder& folder, int epochs, int timeShiftHalfSeconds = 0)
-{
+void WriteSurveyRun(const ostrel::testing::TempFolder& folder, int epochs, int timeShiftHalfSeconds = 0) {
     std::string depth = "Echo sounder export\nChannels H L\nRecord,Time,Gain,Channel,Samples\n";
     for (int i = 0; i < epochs; ++i) {
         for (const char channel : {'H', 'L'})
@@ -62,8 +58,7 @@ void WriteSurveyRun(const ostrel::testing::TempFolder& folder, int epochs, int t
     std::string position = "Y,X,Depth H,Depth L,Flag,Time\n";
     for (int i = 0; i <= epochs; ++i) {
         position += "5432000.00,512000.00,14.75,14.87,0," + TimeText(i);
-        for (int field = 7; field <= 41; ++field)
-            position += ",0";
+        for (int field = 7; field <= 41; ++field) position += ",0";
         position += i < 3 ? ",20\n" : ",40\n";
     }
     folder.write("pos.csv", position);
@@ -72,8 +67,7 @@ void WriteSurveyRun(const ostrel::testing::TempFolder& folder, int epochs, int t
 
 class ExportedSurvey : public TempFolderTest {
 protected:
-    void exportRun(int epochs, int timeShiftHalfSeconds = 0)
-    {
+    void exportRun(int epochs, int timeShiftHalfSeconds = 0) {
         WriteSurveyRun(folder, epochs, timeShiftHalfSeconds);
         RecordingExport run;
         run.request.positionInput = folder.path("pos.csv");
@@ -89,8 +83,7 @@ protected:
 // from 08:15:00.
 using SampleSurvey = TempFolderTest;
 
-TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary)
-{
+TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary) {
     for (const char* name : {"sample_pos.csv", "sample_dpt.csv"})
         std::filesystem::copy_file(std::filesystem::path(OSTREL_SAMPLES_DIR) / name, folder.root() / name);
     RecordingExport run;
@@ -128,8 +121,7 @@ TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary)
     EXPECT_EQ(FailedChecks(AlignmentChecks(aligned.alignment)), std::set<std::string>{});
 }
 
-TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks)
-{
+TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks) {
     exportRun(6);
     const SoundingInspectionResult result = InspectSoundingFile(soundingPath());
     ASSERT_TRUE(result.ok()) << result.error;
@@ -148,8 +140,7 @@ TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks)
     EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
 }
 
-TEST_F(ExportedSurvey, RawSurveyFileSummaryAndChecks)
-{
+TEST_F(ExportedSurvey, RawSurveyFileSummaryAndChecks) {
     exportRun(6);
     const RawInspectionResult result = InspectRawSurveyFile(rawPath());
     ASSERT_TRUE(result.ok()) << result.error;
@@ -170,8 +161,7 @@ TEST_F(ExportedSurvey, RawSurveyFileSummaryAndChecks)
     EXPECT_EQ(FailedChecks(RawChecks(r)), std::set<std::string>{});
 }
 
-TEST_F(ExportedSurvey, BothFilesOfTheExportLineUp)
-{
+TEST_F(ExportedSurvey, BothFilesOfTheExportLineUp) {
     exportRun(6);
     const EpochAlignmentResult result = AlignEpochs(soundingPath(), rawPath());
     ASSERT_TRUE(result.ok()) << result.error;
@@ -181,8 +171,7 @@ TEST_F(ExportedSurvey, BothFilesOfTheExportLineUp)
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{});
 }
 
-TEST_F(ExportedSurvey, DepthTimesHalfASecondLateDoNotLineUp)
-{
+TEST_F(ExportedSurvey, DepthTimesHalfASecondLateDoNotLineUp) {
     exportRun(6, 1);
     const EpochAlignmentResult result = AlignEpochs(soundingPath(), rawPath());
     ASSERT_TRUE(result.ok()) << result.error;
@@ -193,8 +182,7 @@ TEST_F(ExportedSurvey, DepthTimesHalfASecondLateDoNotLineUp)
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{"epoch times"});
 }
 
-TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportCompares)
-{
+TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportCompares) {
     // Sounding epochs at 10:00:00.001 and 10:00:00.502 against raw survey epochs at .000 and .500.
     std::string sounding;
     for (const std::int32_t time : {kTen + 1, kTen + 502}) {
@@ -213,8 +201,7 @@ TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportC
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{});
 }
 
-TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError)
-{
+TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError) {
     exportRun(2);
     EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error, "raw survey file: cannot be opened");
     EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error, "sounding file: cannot be opened");
@@ -226,18 +213,15 @@ TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError)
 constexpr std::int32_t kHours596 = 596 * 3600 * 1000;
 
 // Four good epochs, H and L, from 10:00:00 every 500 ms.
-std::string GoodSoundingFile()
-{
+std::string GoodSoundingFile() {
     return ostrel::testing::SoundingFile(4, kTen, ostrel::testing::Silence, ostrel::testing::Silence);
 }
 
-unsigned char* RecordAt(std::string& file, int record)
-{
+unsigned char* RecordAt(std::string& file, int record) {
     return reinterpret_cast<unsigned char*>(file.data()) + record * sounding::kRecordSize;
 }
 
-void SetRecordTime(std::string& file, int record, std::int32_t milliseconds)
-{
+void SetRecordTime(std::string& file, int record, std::int32_t milliseconds) {
     sounding::StoreInt32(RecordAt(file, record) + sounding::kTimeOffset, milliseconds);
 }
 
@@ -249,16 +233,14 @@ struct SoundingDamage {
 
 class DamagedSoundingFile : public TempFolderTest {
 protected:
-    SoundingInspection inspect(const std::string& bytes)
-    {
+    SoundingInspection inspect(const std::string& bytes) {
         const SoundingInspectionResult result = InspectSoundingFile(folder.write("damaged.bin", bytes));
         EXPECT_TRUE(result.ok()) << result.error;
         return result.inspection;
     }
 };
 
-TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
-{
+TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks) {
     const SoundingDamage damages[] = {
         {"undamaged", [](std::string&) {}, {}},
         {"last record cut short", [](std::string& f) { f.resize(f.size() - 200); }, {"whole records", "channel pairs"}},
@@ -275,7 +257,8 @@ TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
              SetRecordTime(f, 5, kTen - 1000);
          },
          {"time order"}},
-        {"marker of record 3 lost", [](std::string& f) { RecordAt(f, 3)[sounding::kMarkerOffset] = 0; },
+        {"marker of record 3 lost",
+         [](std::string& f) { RecordAt(f, 3)[sounding::kMarkerOffset] = 0; },
          {"record headers"}},
         {"reserved byte of record 6 set", [](std::string& f) { RecordAt(f, 6)[0] = 1; }, {"record headers"}},
         {"empty file", [](std::string& f) { f.clear(); }, {"records present"}},
@@ -295,8 +278,7 @@ TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
         // A step back of more than half a day, but not from the late hours to the early ones.
         {"from +596 h to -596 h",
          [](std::string& f) {
-             for (int record = 4; record < 8; ++record)
-                 SetRecordTime(f, record, record < 6 ? kHours596 : -kHours596);
+             for (int record = 4; record < 8; ++record) SetRecordTime(f, record, record < 6 ? kHours596 : -kHours596);
          },
          {"times of day", "time order"}},
     };
@@ -308,8 +290,7 @@ TEST_F(DamagedSoundingFile, EachDamageFailsItsChecks)
     }
 }
 
-TEST_F(DamagedSoundingFile, TruncatedRecordIsCountedApart)
-{
+TEST_F(DamagedSoundingFile, TruncatedRecordIsCountedApart) {
     std::string file = GoodSoundingFile();
     file.resize(file.size() - 200);
     const SoundingInspection s = inspect(file);
@@ -319,8 +300,7 @@ TEST_F(DamagedSoundingFile, TruncatedRecordIsCountedApart)
     EXPECT_EQ(s.bytes(), static_cast<std::int64_t>(file.size()));
 }
 
-TEST_F(DamagedSoundingFile, SwappedChannelsNameTheFirstEpoch)
-{
+TEST_F(DamagedSoundingFile, SwappedChannelsNameTheFirstEpoch) {
     std::string file = GoodSoundingFile();
     RecordAt(file, 3)[sounding::kChannelFlagOffset] = 0;
     RecordAt(file, 4)[sounding::kChannelFlagOffset] = 1;
@@ -331,8 +311,7 @@ TEST_F(DamagedSoundingFile, SwappedChannelsNameTheFirstEpoch)
     EXPECT_EQ(s.otherChannel, 4);
 }
 
-TEST_F(DamagedSoundingFile, BackwardsTimeNamesTheRecordAndBothTimes)
-{
+TEST_F(DamagedSoundingFile, BackwardsTimeNamesTheRecordAndBothTimes) {
     std::string file = GoodSoundingFile();
     SetRecordTime(file, 5, kTen + 200);
     const SoundingInspection s = inspect(file);
@@ -345,8 +324,7 @@ TEST_F(DamagedSoundingFile, BackwardsTimeNamesTheRecordAndBothTimes)
         << checks.back().detail;
 }
 
-TEST_F(DamagedSoundingFile, PassingMidnightIsNoStepBack)
-{
+TEST_F(DamagedSoundingFile, PassingMidnightIsNoStepBack) {
     const std::int32_t lastSecond = 24 * 3600 * 1000 - 500;
     using ostrel::testing::Silence;
     const std::string file = ostrel::testing::SoundingFile(1, lastSecond, Silence, Silence) +
@@ -356,19 +334,19 @@ TEST_F(DamagedSoundingFile, PassingMidnightIsNoStepBack)
     EXPECT_EQ(FailedChecks(SoundingChecks(s)), std::set<std::string>{});
 }
 
-TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime)
-{
+TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime) {
     std::string file = GoodSoundingFile();
     SetRecordTime(file, 3, -1000);
     SetRecordTime(file, 5, kHours596);
     const std::vector<Check> checks = SoundingChecks(inspect(file));
-    const auto check = std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "times of day"; });
+    const auto check =
+        std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "times of day"; });
     ASSERT_NE(check, checks.end());
-    EXPECT_EQ(check->detail, "2 records have times outside the day (00:00:00 to 24:00:00); first: record 3 at -00:00:01.000");
+    EXPECT_EQ(check->detail,
+              "2 records have times outside the day (00:00:00 to 24:00:00); first: record 3 at -00:00:01.000");
 }
 
-TEST_F(DamagedSoundingFile, UnreadableFileIsAnError)
-{
+TEST_F(DamagedSoundingFile, UnreadableFileIsAnError) {
     EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened");
     EXPECT_FALSE(InspectSoundingFile(folder.root().string()).ok());
 }
@@ -376,14 +354,14 @@ TEST_F(DamagedSoundingFile, UnreadableFileIsAnError)
 // ---------------------------------------------------------------------------------------------
 // A damaged raw survey file
 
-std::string GoodRawFile() { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5}); }
+std::string GoodRawFile() {
+    return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5});
+}
 
 // The file with line n (1-based) replaced; an empty replacement removes the line.
-std::string WithLine(const std::string& file, int n, const std::string& replacement)
-{
+std::string WithLine(const std::string& file, int n, const std::string& replacement) {
     std::size_t start = 0;
-    for (int i = 1; i < n; ++i)
-        start = file.find("\r\n", start) + 2;
+    for (int i = 1; i < n; ++i) start = file.find("\r\n", start) + 2;
     const std::size_t end = file.find("\r\n", start) + 2;
     return file.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + file.substr(end);
 }
@@ -396,40 +374,49 @@ struct RawDamage {
 
 class DamagedRawFile : public TempFolderTest {
 protected:
-    RawInspection inspect(const std::string& text)
-    {
+    RawInspection inspect(const std::string& text) {
         const RawInspectionResult result = InspectRawSurveyFile(folder.write("damaged.raw", text));
         EXPECT_TRUE(result.ok()) << result.error;
         return result.inspection;
     }
 };
 
-TEST_F(DamagedRawFile, EachDamageFailsItsChecks)
-{
+TEST_F(DamagedRawFile, EachDamageFailsItsChecks) {
     // Lines: 1-13 header, 14-16 epoch 0, 17 FIX 0, 18-20 epoch 1, 21-23 epoch 2, 24-26 epoch 3, 27 FIX 1.
     const RawDamage damages[] = {
         {"undamaged", [](const std::string& f) { return f; }, {}},
-        {"date line changed", [](const std::string& f) { return WithLine(f, 9, "TND 14:15:05 09/12/2011 240"); },
+        {"date line changed",
+         [](const std::string& f) { return WithLine(f, 9, "TND 14:15:05 09/12/2011 240"); },
          {"header block"}},
-        {"header line missing", [](const std::string& f) { return WithLine(f, 4, ""); },
+        {"header line missing",
+         [](const std::string& f) { return WithLine(f, 4, ""); },
          {"header block", "epoch sequence", "fix marks"}},
-        {"header only, cut after 5 lines", [](const std::string& f) { return f.substr(0, f.find("PRO")); },
+        {"header only, cut after 5 lines",
+         [](const std::string& f) { return f.substr(0, f.find("PRO")); },
          {"header block", "epochs present", "fix marks"}},
-        {"a line that is no record", [](const std::string& f) { return WithLine(f, 22, "EC2 0 36001.000 12.34"); },
+        {"a line that is no record",
+         [](const std::string& f) { return WithLine(f, 22, "EC2 0 36001.000 12.34"); },
          {"readable lines", "epoch sequence"}},
         {"EC2 line of epoch 2 lost", [](const std::string& f) { return WithLine(f, 22, ""); }, {"epoch sequence"}},
         {"DFT of epoch 2 at another time",
-         [](const std::string& f) { return WithLine(f, 23, "DFT 0 36001.001 0.150"); }, {"epoch sequence"}},
+         [](const std::string& f) { return WithLine(f, 23, "DFT 0 36001.001 0.150"); },
+         {"epoch sequence"}},
         {"closing FIX mark lost", [](const std::string& f) { return WithLine(f, 27, ""); }, {"fix marks"}},
-        {"cut in the middle of epoch 3", [](const std::string& f) { return f.substr(0, f.find("EC2 0 36001.500")); },
+        {"cut in the middle of epoch 3",
+         [](const std::string& f) { return f.substr(0, f.find("EC2 0 36001.500")); },
          {"epoch sequence", "fix marks"}},
         {"opening FIX mark at the wrong time",
-         [](const std::string& f) { return WithLine(f, 17, "FIX 099 36000.000 0 0.000 0.000"); }, {"fix marks"}},
+         [](const std::string& f) { return WithLine(f, 17, "FIX 099 36000.000 0 0.000 0.000"); },
+         {"fix marks"}},
         {"epoch 3 earlier than epoch 2",
-         [](const std::string&) { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36000.75}); },
+         [](const std::string&) {
+             return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 36000.75});
+         },
          {"time order"}},
         {"epoch 3 past the end of the day",
-         [](const std::string&) { return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 86400.0}); },
+         [](const std::string&) {
+             return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 86400.0});
+         },
          {"times of day"}},
         {"a line longer than a line may be",
          [](const std::string& f) { return WithLine(f, 22, std::string((1 << 20) + 1, 'x')); },
@@ -441,8 +428,7 @@ TEST_F(DamagedRawFile, EachDamageFailsItsChecks)
     }
 }
 
-TEST_F(DamagedRawFile, BadHeaderNamesTheLineAndBothTexts)
-{
+TEST_F(DamagedRawFile, BadHeaderNamesTheLineAndBothTexts) {
     const RawInspection r = inspect(WithLine(GoodRawFile(), 12, "USR \"someone\""));
     ASSERT_TRUE(r.headerMismatch);
     EXPECT_EQ(r.headerMismatch->line, 12);
@@ -452,8 +438,7 @@ TEST_F(DamagedRawFile, BadHeaderNamesTheLineAndBothTexts)
     EXPECT_EQ(r.epochs, 4);
 }
 
-TEST_F(DamagedRawFile, ShortFileMissesAHeaderLine)
-{
+TEST_F(DamagedRawFile, ShortFileMissesAHeaderLine) {
     const RawInspection r = inspect("FTP NEW 2\r\nVER 11.1.8.2\r\n");
     ASSERT_TRUE(r.headerMismatch);
     EXPECT_EQ(r.headerMismatch->line, 3);
@@ -461,23 +446,21 @@ TEST_F(DamagedRawFile, ShortFileMissesAHeaderLine)
     EXPECT_EQ(r.lines, 2);
 }
 
-TEST_F(DamagedRawFile, LineTooLongToReadIsNamed)
-{
+TEST_F(DamagedRawFile, LineTooLongToReadIsNamed) {
     const RawInspection r = inspect(WithLine(GoodRawFile(), 22, std::string(3 << 20, '\0')));
     const std::vector<Check> checks = RawChecks(r);
-    const auto check = std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "readable lines"; });
+    const auto check =
+        std::find_if(checks.begin(), checks.end(), [](const Check& c) { return c.name == "readable lines"; });
     ASSERT_NE(check, checks.end());
     EXPECT_EQ(check->detail, "line 22 is longer than 1048576 bytes; the file was not read past it");
-    EXPECT_EQ(r.epochs, 3);    // the POS line of epoch 2 came before
+    EXPECT_EQ(r.epochs, 3);  // the POS line of epoch 2 came before
 }
 
-TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark)
-{
+TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark) {
     EXPECT_EQ(FailedChecks(RawChecks(inspect(ostrel::testing::RawSurveyFile({36000.0})))), std::set<std::string>{});
 }
 
-TEST_F(DamagedRawFile, UnreadableFileIsAnError)
-{
+TEST_F(DamagedRawFile, UnreadableFileIsAnError) {
     EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened");
     EXPECT_FALSE(InspectRawSurveyFile(folder.root().string()).ok());
 }
@@ -485,8 +468,7 @@ TEST_F(DamagedRawFile, UnreadableFileIsAnError)
 // ---------------------------------------------------------------------------------------------
 // Single lines and times
 
-TEST(ReadRecordLine, RecordsAsThePositionConversionWritesThem)
-{
+TEST(ReadRecordLine, RecordsAsThePositionConversionWritesThem) {
     using Kind = raw::RecordLine::Kind;
     struct Case {
         const char* line;
@@ -496,16 +478,16 @@ TEST(ReadRecordLine, RecordsAsThePositionConversionWritesThem)
     };
     const Case cases[] = {
         {"POS 0 37805.250 512345.67 5432109.87", Kind::Pos, 37805250, 0},
-        {"POS 0 37805.250  512345.67 5432109.87", Kind::Pos, 37805250, 0},    // X began with a blank
-        {"POS 0 -1.500  ", Kind::Pos, -1500, 0},                                 // X and Y empty
+        {"POS 0 37805.250  512345.67 5432109.87", Kind::Pos, 37805250, 0},  // X began with a blank
+        {"POS 0 -1.500  ", Kind::Pos, -1500, 0},                            // X and Y empty
         {"EC2 0 37805.250 12.34 12.34", Kind::Ec2, 37805250, 0},
-        {"EC2 0 37805.250 1 2 1 2", Kind::Ec2, 37805250, 0},                     // a depth holding a blank
+        {"EC2 0 37805.250 1 2 1 2", Kind::Ec2, 37805250, 0},  // a depth holding a blank
         {"DFT 0 37805.250 0.150", Kind::Dft, 37805250, 0},
         {"DFT 0 37805.250 -2.000", Kind::Dft, 37805250, 0},
         {"FIX 099 37805.250 0 0.000 0.000", Kind::Fix, 37805250, 0},
         {"FIX 099 37805.250 1 0.000 0.000", Kind::Fix, 37805250, 1},
-        {"POS 0 37805.25 512345.67 5432109.87", Kind::Unreadable, 0, 0},         // two decimals
-        {"POS 0 37805.250 512345.67", Kind::Unreadable, 0, 0},                   // one value
+        {"POS 0 37805.25 512345.67 5432109.87", Kind::Unreadable, 0, 0},  // two decimals
+        {"POS 0 37805.250 512345.67", Kind::Unreadable, 0, 0},            // one value
         {"POS 0 37805.250", Kind::Unreadable, 0, 0},
         {"EC2 0 37805.250 12.34 12.35", Kind::Unreadable, 0, 0},
         {"EC2 0 37805.250 12.34", Kind::Unreadable, 0, 0},
@@ -529,8 +511,7 @@ TEST(ReadRecordLine, RecordsAsThePositionConversionWritesThem)
     }
 }
 
-TEST(TimeOfDayText, HoursMinutesSecondsAndMilliseconds)
-{
+TEST(TimeOfDayText, HoursMinutesSecondsAndMilliseconds) {
     EXPECT_EQ(TimeOfDayText(0), "00:00:00.000");
     EXPECT_EQ(TimeOfDayText(29'700'500), "08:15:00.500");
     EXPECT_EQ(TimeOfDayText(86'399'999), "23:59:59.999");

@@ -20,7 +20,7 @@ using ostrel::testing::Silence;
 using ostrel::testing::SoundingFile;
 using ostrel::testing::TempFolderTest;
 
-constexpr std::int32_t kTen = 10 * 3600 * 1000;    // 10:00:00.000
+constexpr std::int32_t kTen = 10 * 3600 * 1000;  // 10:00:00.000
 
 // ---------------------------------------------------------------------------------------------
 // Which files make up one export
@@ -28,19 +28,16 @@ constexpr std::int32_t kTen = 10 * 3600 * 1000;    // 10:00:00.000
 class InspectedFiles : public TempFolderTest {
 protected:
     // A readable file of the kind its extension names; a name starting "missing" stays absent.
-    FileToInspect file(const std::string& name) const
-    {
+    FileToInspect file(const std::string& name) const {
         const FileKind kind = *KindOf(name);
-        if (name.starts_with("missing"))
-            return {folder.path(name), kind};
+        if (name.starts_with("missing")) return {folder.path(name), kind};
         const std::string bytes = kind == FileKind::Sounding ? SoundingFile(3, kTen, Silence, Silence)
                                                              : RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5});
         return {folder.write(name, bytes), kind};
     }
 };
 
-TEST_F(InspectedFiles, AnExportIsASoundingAndARawSurveyFileOfOneNameOrTheOnlyOneOfEach)
-{
+TEST_F(InspectedFiles, AnExportIsASoundingAndARawSurveyFileOfOneNameOrTheOnlyOneOfEach) {
     struct Case {
         const char* label;
         std::vector<std::string> names;
@@ -58,8 +55,7 @@ TEST_F(InspectedFiles, AnExportIsASoundingAndARawSurveyFileOfOneNameOrTheOnlyOne
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::vector<FileToInspect> files;
-        for (const std::string& name : c.names)
-            files.push_back(file(name));
+        for (const std::string& name : c.names) files.push_back(file(name));
         std::vector<std::string> exports;
         for (const ExportReport& exported : InspectFiles(files).exports)
             exports.push_back(NamePart(exported.soundingPath) + " + " + NamePart(exported.rawPath));
@@ -70,15 +66,13 @@ TEST_F(InspectedFiles, AnExportIsASoundingAndARawSurveyFileOfOneNameOrTheOnlyOne
 // ---------------------------------------------------------------------------------------------
 // The text for people
 
-std::string Text(const InspectionReport& report)
-{
+std::string Text(const InspectionReport& report) {
     std::ostringstream out;
     WriteReportText(out, report);
     return out.str();
 }
 
-TEST(ReportText, VerdictIsTheLastLine)
-{
+TEST(ReportText, VerdictIsTheLastLine) {
     struct Case {
         Verdict verdict;
         const char* text;
@@ -95,8 +89,7 @@ TEST(ReportText, VerdictIsTheLastLine)
     }
 }
 
-TEST(ReportText, WhatCouldNotBeReadShowsOnlyWhy)
-{
+TEST(ReportText, WhatCouldNotBeReadShowsOnlyWhy) {
     InspectionReport report;
     FileReport raw;
     raw.path = "line7.raw";
@@ -105,18 +98,18 @@ TEST(ReportText, WhatCouldNotBeReadShowsOnlyWhy)
     report.files.push_back(raw);
     report.exports.push_back({"line7.bin", "line7.raw", {{}, "raw survey file: cannot be opened"}, {}});
     report.verdict = Verdict::CannotRead;
-    EXPECT_EQ(Text(report), "line7.raw  (raw survey file)\n"
-                            "  ERROR   read error after 20 lines\n"
-                            "\n"
-                            "line7.bin + line7.raw  (one export)\n"
-                            "  ERROR   raw survey file: cannot be opened\n"
-                            "\n"
-                            "some files could not be read\n");
+    EXPECT_EQ(Text(report),
+              "line7.raw  (raw survey file)\n"
+              "  ERROR   read error after 20 lines\n"
+              "\n"
+              "line7.bin + line7.raw  (one export)\n"
+              "  ERROR   raw survey file: cannot be opened\n"
+              "\n"
+              "some files could not be read\n");
 }
 
 // Eight values are listed with their record counts, the rest only counted.
-TEST(ReportText, LongListsOfValuesAreCutShort)
-{
+TEST(ReportText, LongListsOfValuesAreCutShort) {
     struct Case {
         int values;
         const char* draftLineEnd;
@@ -147,8 +140,7 @@ TEST(ReportText, LongListsOfValuesAreCutShort)
 // ---------------------------------------------------------------------------------------------
 // The JSON for scripts
 
-TEST(JsonWriter, StringsHoldOnlyUnicodeWhateverTheBytes)
-{
+TEST(JsonWriter, StringsHoldOnlyUnicodeWhateverTheBytes) {
     struct Case {
         const char* label;
         std::string text;
@@ -175,8 +167,7 @@ TEST(JsonWriter, StringsHoldOnlyUnicodeWhateverTheBytes)
     }
 }
 
-TEST(JsonWriter, CommasOnlyBetweenMembersAndElements)
-{
+TEST(JsonWriter, CommasOnlyBetweenMembersAndElements) {
     std::ostringstream out;
     JsonWriter json(out);
     json.beginObject();

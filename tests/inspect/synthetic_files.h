@@ -15,8 +15,7 @@ using SampleValues = std::function<std::int16_t(int index)>;
 
 // One sounding record as the depth conversion writes it.
 inline std::string SoundingRecord(char channel, std::int32_t milliseconds, const SampleValues& samples,
-                                  std::int16_t draft = 15, std::int16_t scale = 20)
-{
+                                  std::int16_t draft = 15, std::int16_t scale = 20) {
     sounding::Header header = sounding::MakeHeaderTemplate(draft, scale, scale);
     sounding::SetChannel(header, channel);
     sounding::SetTimeOfDay(header, milliseconds);
@@ -29,8 +28,7 @@ inline std::string SoundingRecord(char channel, std::int32_t milliseconds, const
 }
 
 // Epochs of an "H" and an "L" record at the same time, one epoch every 500 ms from start.
-inline std::string SoundingFile(int epochs, std::int32_t start, const SampleValues& high, const SampleValues& low)
-{
+inline std::string SoundingFile(int epochs, std::int32_t start, const SampleValues& high, const SampleValues& low) {
     std::string file;
     for (int i = 0; i < epochs; ++i) {
         file += SoundingRecord('H', start + 500 * i, high);
@@ -39,11 +37,12 @@ inline std::string SoundingFile(int epochs, std::int32_t start, const SampleValu
     return file;
 }
 
-inline std::int16_t Silence(int) { return 0; }
+inline std::int16_t Silence(int) {
+    return 0;
+}
 
 // A raw survey file as the position conversion writes it, one epoch at each of the times (s).
-inline std::string RawSurveyFile(const std::vector<double>& times)
-{
+inline std::string RawSurveyFile(const std::vector<double>& times) {
     std::string file(raw::HeaderBlock());
     for (std::size_t i = 0; i < times.size(); ++i)
         raw::AppendEpoch(file, {times[i], "512345.67", "5432109.87", "12.34", 0.15}, i == 1);

@@ -25,18 +25,15 @@ public:
     ExportReport report;
 
     // Runs the Export command, or one of its two modes, and keeps its report.
-    const ExportReport& execute(Command command = Export)
-    {
+    const ExportReport& execute(Command command = Export) {
         report = command(request, *this);
         return report;
     }
 
     // The count mismatch boxes as their texts show them: "pos_cnt=A snd_cnt=B".
-    std::vector<std::string> mismatchTexts() const
-    {
+    std::vector<std::string> mismatchTexts() const {
         std::vector<std::string> texts;
-        for (const PairCounts& counts : mismatches)
-            texts.push_back(CountMismatchText(counts));
+        for (const PairCounts& counts : mismatches) texts.push_back(CountMismatchText(counts));
         return texts;
     }
 

@@ -16,21 +16,17 @@ namespace ostrel::testing {
 // while there are records: what the export's pairs do, for a test that has its own sounding file.
 inline ConversionResult ConvertPositionDataWithScalesInto(const std::optional<std::string>& soundingPath,
                                                           PositionConversion conversion, const RunFiles& files,
-                                                          OutputFile& rawFile, ConversionProgress& progress)
-{
+                                                          OutputFile& rawFile, ConversionProgress& progress) {
     EpochScales scales;
-    if (soundingPath)
-        conversion.epochScales = &scales;
-    std::future<ConversionResult> converting = std::async(std::launch::async, [&] {
-        return ConvertPositionData(conversion, files, rawFile, progress);
-    });
+    if (soundingPath) conversion.epochScales = &scales;
+    std::future<ConversionResult> converting =
+        std::async(std::launch::async, [&] { return ConvertPositionData(conversion, files, rawFile, progress); });
     if (soundingPath) {
         SoundingPatchStream sounding;
         sounding.open(*soundingPath);
         for (std::int64_t epoch = 0;; ++epoch) {
             const auto scale = scales.take();
-            if (!scale)
-                break;
+            if (!scale) break;
             PatchSoundingScale(sounding, 2 * epoch, *scale);
             PatchSoundingScale(sounding, 2 * epoch + 1, *scale);
         }

@@ -21,34 +21,27 @@ namespace ostrel::testing {
 inline constexpr const char* kNoSymbolicLinksOnWindows =
     "Windows grants symbolic links only to administrators and in developer mode";
 
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write test file " + Utf8Path(path));
+    if (!out) throw std::runtime_error("cannot write test file " + Utf8Path(path));
 }
 
-inline std::string ReadFile(const std::filesystem::path& path)
-{
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read test file " + Utf8Path(path));
+    if (!in) throw std::runtime_error("cannot read test file " + Utf8Path(path));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A fresh folder of its own for every test, removed with everything in it when the test ends.
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string stem = "ostrel";
-        if (test)
-            stem = stem + "-" + test->test_suite_name() + "-" + test->name();
+        if (test) stem = stem + "-" + test->test_suite_name() + "-" + test->name();
         for (char& c : stem)
-            if (c == '/' || c == '\\')
-                c = '_';
+            if (c == '/' || c == '\\') c = '_';
         std::random_device random;
         do {
             std::ostringstream name;
@@ -56,8 +49,7 @@ public:
             root_ = std::filesystem::temp_directory_path() / name.str();
         } while (!std::filesystem::create_directory(root_));
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -68,20 +60,17 @@ public:
     // The path of name (UTF-8) inside the folder, as UTF-8 text for the conversions, with the
     // platform's separator as the program writes it ("\" on Windows).
     std::string path(std::string_view name) const { return Utf8Path((root_ / FsPath(name)).make_preferred()); }
-    std::string write(std::string_view name, std::string_view bytes) const
-    {
+    std::string write(std::string_view name, std::string_view bytes) const {
         WriteFile(root_ / FsPath(name), bytes);
         return path(name);
     }
     std::string read(std::string_view name) const { return ReadFile(root_ / FsPath(name)); }
     bool exists(std::string_view name) const { return std::filesystem::exists(root_ / FsPath(name)); }
     // Unfinished output files left anywhere in the folder.
-    std::vector<std::string> temporaryFiles() const
-    {
+    std::vector<std::string> temporaryFiles() const {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
-            if (IsTemporaryName(Utf8Path(entry.path().filename())))
-                found.push_back(Utf8Path(entry.path()));
+            if (IsTemporaryName(Utf8Path(entry.path().filename()))) found.push_back(Utf8Path(entry.path()));
         return found;
     }
 
