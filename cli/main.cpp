@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "cli/stop_signals.h"
+#include "files/program_arguments.h"
 
 namespace {
 
@@ -27,23 +28,11 @@ bool StderrIsTerminal() {
 #endif
 }
 
-// The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
-// the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
-#ifdef _WIN32
-std::vector<std::string> Arguments(int argc, wchar_t** argv) {
-    return ostrel::Utf8Arguments(argc, argv);
-}
-#else
-std::vector<std::string> Arguments(int argc, char** argv) {
-    return {argv + 1, argv + argc};
-}
-#endif
-
 template <typename Char>
 int Main(int argc, Char** argv) {
     ostrel::cli::CatchStopSignals();
     try {
-        const std::vector<std::string> arguments = Arguments(argc, argv);
+        const std::vector<std::string> arguments = ostrel::Utf8Arguments(argc, argv);
         const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         return ostrel::cli::Run(views, std::cout, std::cerr, StderrIsTerminal());
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "files/windows_text.h"
 
+#include "files/program_arguments.h"
+
 #include <windows.h>
 
 namespace ostrel {

@@ -18,9 +18,6 @@ std::string Utf8FromWide(std::wstring_view wide);
 // Text in the system's ANSI code page (the one "dir /b > list.log" in cmd writes) as UTF-8.
 std::string Utf8FromAnsi(std::string_view ansi);
 
-// The arguments after the program name, as UTF-8.
-std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
-
 // While it lives, the console shows what the program writes as UTF-8, which the names in its
 // messages are; afterwards it has the code page it had before.
 class Utf8Console {

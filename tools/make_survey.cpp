@@ -25,6 +25,7 @@
 #include "files/file_system.h"
 #include "files/open_file.h"
 #include "files/paths.h"
+#include "files/program_arguments.h"
 #include "version/version.h"
 
 #ifdef _WIN32
@@ -371,23 +372,11 @@ int run(const std::vector<std::string>& arguments) {
     return writeSurvey(options) ? 0 : 1;
 }
 
-// The arguments after the program name, as UTF-8. Windows hands the narrow main its arguments in
-// the ANSI code page, where the letters of most languages are lost; wmain gets them as they are.
-#ifdef _WIN32
-std::vector<std::string> arguments(int argc, wchar_t** argv) {
-    return ostrel::Utf8Arguments(argc, argv);
-}
-#else
-std::vector<std::string> arguments(int argc, char** argv) {
-    return {argv + 1, argv + argc};
-}
-#endif
-
 // Anything unforeseen, such as memory running out, ends the program with a message, not an abort.
 template <typename Char>
 int guardedMain(int argc, Char** argv) {
     try {
-        return run(arguments(argc, argv));
+        return run(ostrel::Utf8Arguments(argc, argv));
     } catch (const std::exception& error) {
         std::cerr << "ostrelconv-make-survey: " << error.what() << '\n';
     } catch (...) {
