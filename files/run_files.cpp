@@ -31,8 +31,8 @@ bool IsPlainAbsolutePath(std::string_view path) {
 #endif
 }
 
-}  // namespace
-
+// The file that writing path replaces: links followed, made absolute and plain, and on Windows,
+// whose file names ignore case, in one case.
 std::string OutputTarget(const std::string& path) {
     const std::string followed = FollowLinks(path);
     if (IsPlainAbsolutePath(followed)) return followed;
@@ -46,6 +46,8 @@ std::string OutputTarget(const std::string& path) {
 #endif
     return target;
 }
+
+}  // namespace
 
 void RunFiles::addInput(const std::string& path) {
     if (const auto identity = IdentityOf(path)) inputs_.insert(*identity);

@@ -39,8 +39,4 @@ private:
     std::unordered_map<std::string, std::string> targetOfOutput_;
 };
 
-// The file that writing path replaces: links followed, made absolute and plain, and on Windows,
-// whose file names ignore case, in one case.
-std::string OutputTarget(const std::string& path);
-
 }  // namespace ostrel

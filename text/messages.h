@@ -13,8 +13,7 @@ inline constexpr std::string_view kBinOutputDataError = "Bin Output Data Error";
 inline constexpr std::string_view kBinReadError = "Bin Read Error";
 inline constexpr std::string_view kBinNoDataError = "Bin No Data Error";
 
-// The position conversion's failures; a sounding file that cannot take the scales is named in
-// its own words, kBinOutputDataError.
+// The position conversion's failures.
 inline constexpr std::string_view kRawInputDataError = "Raw Input Data Error";
 inline constexpr std::string_view kRawOutputDataError = "Raw Output Data Error";
 inline constexpr std::string_view kRawOutputTimeTagError = "Raw Output TimeTag Error";
@@ -53,8 +52,7 @@ inline constexpr std::string_view kContinueExportAnswer = "Continue Export";
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,
                                                                              kBinReadError, kBinNoDataError};
-inline constexpr std::array<std::string_view, 6> kPositionConversionFailures = {
-    kRawInputDataError,   kRawOutputDataError,  kRawOutputTimeTagError,
-    kRawOutputDepthError, kRawOutputScaleError, kBinOutputDataError};
+inline constexpr std::array<std::string_view, 5> kPositionConversionFailures = {
+    kRawInputDataError, kRawOutputDataError, kRawOutputTimeTagError, kRawOutputDepthError, kRawOutputScaleError};
 
 }  // namespace ostrel::message
