@@ -21,6 +21,10 @@ void EpochScales::finish() {
 void EpochScales::hand(std::vector<std::int16_t> block) {
     {
         std::unique_lock lock(mutex_);
+        if (taker_ == Taker::Afterwards && waiting_.size() == kBlocksWaiting) {
+            overflowed_ = true;
+            return;
+        }
         changed_.wait(lock, [this] { return waiting_.size() < kBlocksWaiting || closed_; });
         if (closed_) return;
         waiting_.push_back(std::move(block));

@@ -2,9 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <future>
+#include <string>
+#include <system_error>
 
 #include "conversion/epoch_scales.h"
+#include "files/file_system.h"
 #include "files/output_file.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
@@ -84,8 +89,55 @@ PairOutcome ConvertOneAfterTheOther(const PairPaths& paths, const PairJob& job, 
     return FinishPair(job.progress, outputs, position, counts);
 }
 
-// The scales come from the position file: both conversions side by side, the position conversion
-// on a thread of its own handing each epoch's scale to the depth conversion.
+// The depth conversion with the position file's scales failed or was stopped: the raw survey
+// file is dropped, and the records it wrote get the settings' scales back.
+PairOutcome EndWithoutPosition(const PairJob& job, PairOutputs& outputs, const ConversionResult& depth) {
+    outputs.raw.discard();
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    if (outputs.sounding.pending()) {
+        // Every record written so far, the last ones still in the buffer included.
+        outputs.sounding.close();
+        PatchEveryRecordScale(outputs.sounding.writtenPath(), job.settings.scaleWidth);
+    }
+    return DepthFailed(job.progress, outputs, depth);
+}
+
+// Both conversions with the position file's scales have ended.
+PairOutcome EndWithPosition(const PairJob& job, PairOutputs& outputs, const ConversionResult& position,
+                            const BesideProgress& positionProgress, PairCounts& counts) {
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    if (!positionProgress.last().empty()) job.progress.status(positionProgress.last());
+    counts.position = position.storedCount();
+    return FinishPair(job.progress, outputs, position, counts);
+}
+
+// A position file no larger than this holds no more epochs than the scales keep without waiting,
+// as every epoch takes a line of a byte or more.
+bool ScalesFitBeforeDepth(const std::string& positionPath) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FsPath(positionPath), error);
+    return !error && size <= EpochScales::kPutWithoutWaiting;
+}
+
+// The scales come from a small position file: it is converted first, on the pair's own thread,
+// and its scales wait for the depth conversion. Starting a thread would cost more than the pair.
+PairOutcome ConvertPositionFirst(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+    PairOutputs outputs;
+    EpochScales scales(EpochScales::Taker::Afterwards);
+    BesideProgress positionProgress;
+    ConversionResult position =
+        ConvertPositionData({paths.position, paths.raw, &scales}, job.files, outputs.raw, positionProgress);
+    // The file grew while it was read, and the scales of its last epochs are lost.
+    if (scales.overflowed()) position = ConversionResult::Failed(message::kRawInputDataError);
+    const ConversionResult depth = ConvertDepthData({paths.depth, paths.sounding, job.settings, &scales}, job.files,
+                                                    outputs.sounding, job.progress);
+    if (job.progress.stopRequested() || !depth.converted()) return EndWithoutPosition(job, outputs, depth);
+    counts.depth = depth.storedCount();
+    return EndWithPosition(job, outputs, position, positionProgress, counts);
+}
+
+// The scales come from a position file of any size: both conversions side by side, the position
+// conversion on a thread of its own handing each epoch's scale to the depth conversion.
 PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
     PairOutputs outputs;
     EpochScales scales;
@@ -109,24 +161,13 @@ PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCo
     if (job.progress.stopRequested() || !depth.converted()) {
         positionProgress.requestStop();
         position.wait();
-        outputs.raw.discard();
-        if (job.progress.stopRequested()) return PairOutcome::Stopped;
-        if (outputs.sounding.pending()) {
-            // Every record written so far, the last ones still in the buffer included.
-            outputs.sounding.close();
-            PatchEveryRecordScale(outputs.sounding.writtenPath(), job.settings.scaleWidth);
-        }
-        return DepthFailed(job.progress, outputs, depth);
+        return EndWithoutPosition(job, outputs, depth);
     }
     counts.depth = depth.storedCount();
     while (position.wait_for(kStopCheckInterval) != std::future_status::ready) {
         if (job.progress.stopRequested()) positionProgress.requestStop();
     }
-    const ConversionResult result = position.get();
-    if (job.progress.stopRequested()) return PairOutcome::Stopped;
-    if (!positionProgress.last().empty()) job.progress.status(positionProgress.last());
-    counts.position = result.storedCount();
-    return FinishPair(job.progress, outputs, result, counts);
+    return EndWithPosition(job, outputs, position.get(), positionProgress, counts);
 }
 
 }  // namespace
@@ -137,8 +178,9 @@ PairPaths PairOf(std::string position, std::string depth, const std::string& bas
 
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
     counts = {};
-    return job.scalesFromPositionFile ? ConvertSideBySide(paths, job, counts)
-                                      : ConvertOneAfterTheOther(paths, job, counts);
+    if (!job.scalesFromPositionFile) return ConvertOneAfterTheOther(paths, job, counts);
+    return ScalesFitBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, counts)
+                                                : ConvertSideBySide(paths, job, counts);
 }
 
 }  // namespace ostrel

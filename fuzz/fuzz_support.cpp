@@ -7,6 +7,11 @@
 #include <sstream>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "sounding/sounding_record.h"
 
 namespace ostrel::fuzz {
@@ -51,35 +56,43 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(root_, ignored);
 }
 
+// The folder's files are listed, read, written and removed with the system's own calls (fuzzing
+// runs on Linux): this runs for every input, so it must cost little beside the conversions it
+// checks.
+
 void ScratchFolder::clear() const {
+    DIR* folder = opendir(rootText_.c_str());
+    Require(folder != nullptr, "the scratch folder can be listed");
     // Inputs and outputs are files; a catalog's outputs could only be folders if the export made them.
-    for (const fs::directory_entry& entry : fs::directory_iterator(root_)) fs::remove(entry.path());
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+    closedir(folder);
 }
 
-// Paths are plain text here, and files are read and written with the C library: this runs for
-// every input, so it must cost little beside the conversions it checks.
 std::string ScratchFolder::path(std::string_view name) const {
     return rootText_ + "/" + std::string(name);
 }
 
 void ScratchFolder::write(std::string_view name, std::string_view bytes) const {
-    std::FILE* file = std::fopen(path(name).c_str(), "wb");
-    Require(file != nullptr, "the scratch folder takes the input's files");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    Require(std::fclose(file) == 0 && written, "the scratch folder takes the input's files");
+    const int file = open(path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Require(file >= 0, "the scratch folder takes the input's files");
+    const bool written = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    Require(close(file) == 0 && written, "the scratch folder takes the input's files");
 }
 
 std::optional<std::string> ScratchFolder::read(std::string_view name) const {
-    std::FILE* file = std::fopen(path(name).c_str(), "rb");
-    if (file == nullptr) return std::nullopt;
-    std::string bytes;
-    char chunk[1 << 14];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    const int file = open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> bytes;
     // A folder opens but cannot be read: it is no file.
-    const bool readable = !std::ferror(file);
-    std::fclose(file);
-    if (!readable) return std::nullopt;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        if (::read(file, bytes->data(), bytes->size()) != static_cast<ssize_t>(bytes->size())) bytes.reset();
+    }
+    close(file);
     return bytes;
 }
 

@@ -7,7 +7,9 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::int64_t kWindowRecords = 1024;
+// Small enough to be allocated cheaply for every failed pair, large enough that a long file is
+// rewritten in few reads and writes.
+constexpr std::int64_t kWindowRecords = 64;
 constexpr std::size_t kWindowBytes = kWindowRecords * sounding::kRecordSize;
 
 std::int64_t RecordOffset(std::int64_t record) {

@@ -5,6 +5,9 @@
 // numbers of epochs. A depth conversion that fails after records got their scales gives them the
 // settings' scales back.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion/epoch_scales.h"
 #include "export/export_command.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
@@ -124,13 +128,19 @@ TEST_P(SinglePassTest, LeavesWhatOneConversionAfterTheOtherLeaves) {
     EXPECT_EQ(got.status, expected.status);
     EXPECT_EQ(got.counts, expected.counts);
     ASSERT_EQ(got.sounding.has_value(), expected.sounding.has_value());
-    if (expected.sounding) EXPECT_TRUE(*got.sounding == *expected.sounding) << "the sounding files differ";
+    if (expected.sounding) {
+        EXPECT_TRUE(*got.sounding == *expected.sounding) << "the sounding files differ";
+    }
     ASSERT_EQ(got.raw.has_value(), expected.raw.has_value());
-    if (expected.raw) EXPECT_TRUE(*got.raw == *expected.raw) << "the raw survey files differ";
+    if (expected.raw) {
+        EXPECT_TRUE(*got.raw == *expected.raw) << "the raw survey files differ";
+    }
     EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
 }
 
-// 5,000 epochs are more than a block of scales and more than a buffer of records.
+// A position file of a few epochs is converted before the depth file; one of 5,000 epochs is larger
+// than the scales kept without waiting and is converted beside it. 5,000 epochs are also more
+// than a block of scales and more than a buffer of records.
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SinglePassTest,
     ::testing::Values(PairCase{"BothConvert", PositionFileOfLines(6), DepthFileOfLines(10)},
@@ -147,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"DepthHoldsOneRecord", PositionFileOfLines(6), DepthFileOfLines(1)},
                       PairCase{"BothFail", PositionFileOfLines(6, 2), DepthFileOfLines(10, 7)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scales taken once the position conversion has finished: the putter never waits for a taker
+// that is not there. What it cannot keep it drops, and says so, rather than wait for ever.
+TEST(EpochScalesTakenAfterwards, KeepWhatFitsAndTellOfTheRest) {
+    for (const std::size_t put :
+         {std::size_t{1}, EpochScales::kPutWithoutWaiting, 2 * EpochScales::kPutWithoutWaiting}) {
+        EpochScales scales(EpochScales::Taker::Afterwards);
+        for (std::size_t i = 0; i < put; ++i) scales.put(static_cast<std::int16_t>(i % 1000));
+        scales.finish();
+        std::size_t taken = 0;
+        while (const auto scale = scales.take()) {
+            ASSERT_EQ(*scale, static_cast<std::int16_t>(taken % 1000));
+            ++taken;
+        }
+        EXPECT_EQ(scales.overflowed(), taken < put) << put;
+        EXPECT_GE(taken, std::min(put, EpochScales::kPutWithoutWaiting)) << put;
+    }
+}
 
 }  // namespace
 }  // namespace ostrel
