@@ -35,8 +35,9 @@ enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
 // failed (they hold what was written before the failure); a stopped pair puts neither in place.
 //
 // When the scales come from the position file, both conversions run side by side (a small position
-// file is converted first) and each sounding record is written once with its final scales. Should the depth conversion fail, the
-// records it wrote get the settings' scales back, as no position conversion would have run.
+// file is converted first) and each sounding record is written once with its final scales. Should
+// the depth conversion fail, the records it wrote get the settings' scales back, as no position
+// conversion would have run.
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts);
 
 }  // namespace ostrel

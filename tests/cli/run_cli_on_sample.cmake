@@ -26,14 +26,18 @@ function(expect_run folder exit_code out err)
   endif()
 endfunction()
 
+# The file holds exactly the bytes of the expected one; what says who wrote it.
+function(expect_same_bytes file expected what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${file}" "${expected}" RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${what} wrote ${file} unlike ${expected}")
+  endif()
+endfunction()
+
 # The sounding file and raw survey file of base hold exactly the bytes of the sample's export.
 function(expect_sample_export base)
   foreach(extension IN ITEMS bin raw)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${base}.${extension}" "${EXPECTED}/line7.${extension}"
-                    RESULT_VARIABLE different)
-    if(different)
-      message(FATAL_ERROR "${base}.${extension} is not the export of the sample (${EXPECTED}/line7.${extension})")
-    endif()
+    expect_same_bytes("${base}.${extension}" "${EXPECTED}/line7.${extension}" "the export of the sample")
   endforeach()
 endfunction()
 
@@ -64,11 +68,7 @@ if(NOT exit_code EQUAL 0)
   message(FATAL_ERROR "ostrelconv-make-survey: exit code ${exit_code}, ${err}")
 endif()
 foreach(name IN ITEMS sample_pos.csv sample_dpt.csv)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${folder}/${name}" "${SAMPLES}/${name}"
-                  RESULT_VARIABLE different)
-  if(different)
-    message(FATAL_ERROR "ostrelconv-make-survey wrote ${folder}/${name} unlike ${SAMPLES}/${name}")
-  endif()
+  expect_same_bytes("${folder}/${name}" "${SAMPLES}/${name}" "ostrelconv-make-survey")
 endforeach()
 expect_run("${WORK}" 0 "Done\n" "" --draft=20 "${folder}/sample_pos.csv" "${folder}/sample_dpt.csv" "Linie ä")
 expect_sample_export("${folder}/Linie ä")
