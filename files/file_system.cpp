@@ -55,12 +55,15 @@ std::string FollowLinks(const std::string& path) {
 #endif
     std::error_code error;
     fs::path target = FsPath(path);
-    for (int followed = 0; followed < kMaxLinksFollowed && fs::is_symlink(target, error); ++followed) {
+    int followed = 0;
+    for (; followed < kMaxLinksFollowed && fs::is_symlink(target, error); ++followed) {
         const fs::path link = fs::read_symlink(target, error);
         if (error) break;
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
-    return Utf8Path(target);
+    // A path that is no link stays as given, also one that names no file (on Windows, text that
+    // is not UTF-8).
+    return followed == 0 ? path : Utf8Path(target);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "export/catalog.h"
 #include "files/file_system.h"
 #include "files/open_file.h"
+#include "files/output_file.h"
 #include "support/temp_folder.h"
 #include "support/utf16_bytes.h"
 
@@ -156,6 +157,14 @@ TEST_F(FileNames, WindowsTextThatIsNotUtf8NamesNoFile) {
     EXPECT_EQ(OpenFile(notUtf8, "rb"), nullptr);
     EXPECT_EQ(KindOfFile(notUtf8), FileKind::Missing);
     EXPECT_FALSE(IdentityOf(notUtf8).has_value());
+    EXPECT_EQ(FollowLinks(notUtf8), notUtf8);
+    // No output is begun under another name, in the folder or in the current one.
+    OutputFile output;
+    EXPECT_FALSE(output.create(Utf8Path(folder.root()) + "\\" + notUtf8));
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+        EXPECT_FALSE(IsTemporaryName(Utf8Path(entry.path().filename()))) << Utf8Path(entry.path());
+    }
 }
 #else
 // Elsewhere a name is the bytes it is, UTF-8 or not.
