@@ -97,7 +97,13 @@ PairOutcome EndWithoutPosition(const PairJob& job, PairOutputs& outputs, const C
     if (outputs.sounding.pending()) {
         // Every record written so far, the last ones still in the buffer included.
         outputs.sounding.close();
-        PatchEveryRecordScale(outputs.sounding.writtenPath(), job.settings.scaleWidth);
+        const sounding::RecordSettings& settings = job.settings;
+        if (!PatchEveryRecordScale(outputs.sounding.writtenPath(), settings.scaleWidth, settings.endOfScale)) {
+            // Records that keep a failed position file's scales would be wrong: they replace nothing.
+            outputs.sounding.discard();
+            job.progress.status(message::kBinOutputDataError);
+            return PairOutcome::DepthFailed;
+        }
     }
     return DepthFailed(job.progress, outputs, depth);
 }

@@ -57,7 +57,8 @@ bool SoundingPatchStream::moveWindowTo(std::int64_t record) {
     return !failed_;
 }
 
-void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value) {
+void PatchSoundingScales(SoundingPatchStream& stream, std::int64_t record, std::int16_t scaleWidth,
+                         std::int16_t endOfScale) {
     if (!stream.file_ || stream.pastEnd_ || stream.failed_ || record < 0) return;
     const bool inWindow =
         record >= stream.windowFirst_ && record < stream.windowFirst_ + kWindowRecords && stream.windowBytes_ > 0;
@@ -67,19 +68,15 @@ void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::i
         stream.pastEnd_ = true;
         return;
     }
-    sounding::SetScales(stream.window_.get() + at, value);
+    sounding::SetScales(stream.window_.get() + at, scaleWidth, endOfScale);
     stream.dirty_ = true;
 }
 
-}  // namespace ostrel
-
-namespace ostrel {
-
-bool PatchEveryRecordScale(const std::string& path, std::int16_t value) {
+bool PatchEveryRecordScale(const std::string& path, std::int16_t scaleWidth, std::int16_t endOfScale) {
     SoundingPatchStream stream;
     if (!stream.open(path)) return false;
     for (std::int64_t record = 0; !stream.reachedEnd() && !stream.failed(); ++record) {
-        PatchSoundingScale(stream, record, value);
+        PatchSoundingScales(stream, record, scaleWidth, endOfScale);
     }
     return stream.close();
 }

@@ -31,7 +31,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    friend void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value);
+    friend void PatchSoundingScales(SoundingPatchStream& stream, std::int64_t record, std::int16_t scaleWidth,
+                                    std::int16_t endOfScale);
 
     // Makes record the window's first, writing the previous window back. False at the end of the file.
     bool moveWindowTo(std::int64_t record);
@@ -47,11 +48,16 @@ private:
     bool failed_ = false;
 };
 
-// Stores value as scale width and as end of scale of the given record.
-void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value);
+// Stores the scale width and the end of scale of the given record.
+void PatchSoundingScales(SoundingPatchStream& stream, std::int64_t record, std::int16_t scaleWidth,
+                         std::int16_t endOfScale);
+// Stores value as scale width and as end of scale of the given record, as a position file's scale.
+inline void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record, std::int16_t value) {
+    PatchSoundingScales(stream, record, value, value);
+}
 
-// Stores value as both scales of every record of the sounding file at path; false when the file
-// cannot be opened, read or written.
-bool PatchEveryRecordScale(const std::string& path, std::int16_t value);
+// Stores the two scales in every record of the sounding file at path; false when the file cannot
+// be opened, read or written.
+bool PatchEveryRecordScale(const std::string& path, std::int16_t scaleWidth, std::int16_t endOfScale);
 
 }  // namespace ostrel
