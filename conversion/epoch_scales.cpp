@@ -6,7 +6,10 @@ namespace ostrel {
 
 void EpochScales::put(std::int16_t scale) {
     putting_.push_back(scale);
-    if (putting_.size() == kBlockSize) hand(std::exchange(putting_, {}));
+    if (putting_.size() < kBlockSize) return;
+    hand(std::exchange(putting_, {}));
+    // A survey that filled one block most likely fills the next.
+    putting_.reserve(kBlockSize);
 }
 
 void EpochScales::finish() {

@@ -57,7 +57,8 @@ bool OutputFile::create(const std::string& path) {
     failed_ = false;
     if (path.find('\0') != std::string::npos) return false;
     finalPath_ = FollowLinks(path);
-    switch (KindOfFile(finalPath_)) {
+    const FileKind kind = KindOfFile(finalPath_);
+    switch (kind) {
         case FileKind::Folder: return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
@@ -72,7 +73,8 @@ bool OutputFile::create(const std::string& path) {
                 writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
                 file_.reset(CreateNewFile(writtenPath_));
             }
-            if (file_) CopyAccessRights(finalPath_, file_.get());
+            // A new file keeps the rights it was created with; only one that replaces another takes its rights.
+            if (file_ && kind == FileKind::Regular) CopyAccessRights(finalPath_, file_.get());
             writtenDirectly_ = false;
             break;
         }

@@ -19,6 +19,8 @@ std::string ExtensionOf(std::string_view path);
 // platform's: "/", or on Windows "\", where every "/" of the result becomes "\" as well, so that
 // a path shown to the user is never a mixture such as C:\run\day/d2.csv.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// ASCII letters compared, or written, in one case; other letters keep theirs.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string WithAsciiLowerCase(std::string text);
 
 }  // namespace ostrel

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "files/file_system.h"
+#include "files/paths.h"
 
 namespace ostrel {
 
@@ -40,9 +42,7 @@ std::string OutputTarget(const std::string& path) {
     const fs::path absolute = fs::absolute(FsPath(followed), error);
     std::string target = Utf8Path(error ? FsPath(path) : absolute.lexically_normal());
 #ifdef _WIN32
-    for (char& c : target) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    target = WithAsciiLowerCase(std::move(target));
 #endif
     return target;
 }

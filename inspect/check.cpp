@@ -7,12 +7,16 @@
 namespace ostrel::inspect {
 
 namespace {
-constexpr std::int64_t kHalfDayMilliseconds = 12 * 3600 * 1000;
-constexpr std::int64_t kDayMilliseconds = 2 * kHalfDayMilliseconds;
-}  // namespace
 
+// A time of day lies from midnight up to, not including, the next midnight.
 bool IsWithinTheDay(std::int64_t milliseconds) {
     return milliseconds >= 0 && milliseconds < kDayMilliseconds;
+}
+
+}  // namespace
+
+bool PassesMidnight(std::int64_t from, std::int64_t to) {
+    return from - to > kDayMilliseconds / 2 && IsWithinTheDay(from) && IsWithinTheDay(to);
 }
 
 void TimesOutsideTheDay::add(std::int64_t where, std::int64_t milliseconds) {
@@ -39,7 +43,7 @@ std::string CountText(std::int64_t n, const std::string& singular, const std::st
 
 void TimeSteps::add(std::int64_t where, std::int64_t from, std::int64_t to) {
     if (to >= from) return;
-    if (from - to > kHalfDayMilliseconds && IsWithinTheDay(from) && IsWithinTheDay(to)) {
+    if (PassesMidnight(from, to)) {
         ++midnightCrossings;
         return;
     }

@@ -28,8 +28,10 @@ struct Occurrences {
     }
 };
 
-// A time of day lies from midnight up to, not including, the next midnight.
-bool IsWithinTheDay(std::int64_t milliseconds);
+// A run passes midnight between two times of day, both within the day, when the later one lies
+// more than half a day before the earlier.
+bool PassesMidnight(std::int64_t from, std::int64_t to);
+inline constexpr std::int64_t kDayMilliseconds = 24LL * 3600 * 1000;
 
 // Times that are no time of day: negative, or a day or more.
 struct TimesOutsideTheDay {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "inspect/check.h"
 #include "inspect/time_text.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
@@ -23,8 +24,6 @@ constexpr int kLabelGap = 16;   // the least room between two time labels
 constexpr int kLegendGap = 16;  // between the plot and the legend bar
 constexpr int kLegendBarWidth = 14;
 constexpr int kLegendLabelGap = 5;
-constexpr std::int64_t kHalfDay = 12LL * 3600 * 1000;
-constexpr std::int64_t kDay = 2 * kHalfDay;
 // Time marks fall on whole multiples of one of these, in milliseconds.
 constexpr std::array<std::int64_t, 17> kMarkIntervals = {
     1'000,   2'000,   5'000,     10'000,    15'000,    30'000,     60'000,     120'000,   300'000,
@@ -96,14 +95,13 @@ std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     return quotient * divisor > value ? quotient - 1 : quotient;
 }
 
-// Time covered by the columns: steps forward, and a step back of more than half a day as the
-// run passing midnight.
+// Time covered by the columns: steps forward, and steps back where the run passes midnight.
 std::int64_t TimeCovered(const std::vector<std::int64_t>& times) {
     std::int64_t covered = 0;
     for (std::size_t c = 1; c < times.size(); ++c) {
         const std::int64_t step = times[c] - times[c - 1];
         if (step > 0) covered += step;
-        else if (step < -kHalfDay) covered += step + kDay;
+        else if (PassesMidnight(times[c - 1], times[c])) covered += step + kDayMilliseconds;
     }
     return covered;
 }

@@ -6,6 +6,7 @@
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_reader.h"
 #include "text/line_reader.h"
+#include "text/messages.h"
 
 namespace ostrel::inspect {
 
@@ -92,7 +93,9 @@ std::vector<Check> AlignmentChecks(const EpochAlignment& alignment) {
                                std::to_string(alignment.rawEpochs) + " epochs, sounding file " +
                                std::to_string(alignment.soundingEpochs) + ")";
     Check countCheck{"epoch counts", alignment.countsAgree(),
-                     alignment.countsAgree() ? counts : counts + ": the export reports \"Record Count Missmatch\""};
+                     alignment.countsAgree()
+                         ? counts
+                         : counts + ": the export reports \"" + std::string(message::kCountMismatchCaption) + "\""};
     if (alignment.rawCutShort) {
         countCheck = {"epoch counts", false,
                       "the raw survey file holds a line longer than " + std::to_string(LineReader::kMaxLineLength) +

@@ -110,16 +110,15 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Up to maxDigits digits at text[at] as a number, moving at past them; false when there is none.
-bool ReadDigits(std::string_view text, std::size_t& at, std::size_t maxDigits, std::uint64_t& value,
-                std::size_t& count) {
+// Up to maxDigits digits at text[at] as a number, moving at past them; returns how many there were.
+std::size_t ReadDigits(std::string_view text, std::size_t& at, std::size_t maxDigits, std::uint64_t& value) {
     value = 0;
-    count = 0;
+    std::size_t count = 0;
     while (at < text.size() && IsDigit(text[at]) && count < maxDigits) {
         value = value * 10 + static_cast<std::uint64_t>(text[at++] - '0');
         ++count;
     }
-    return count > 0;
+    return count;
 }
 
 // Digits enough for any hour, minute or whole second a 32-bit time can hold, and few enough that
@@ -134,13 +133,14 @@ constexpr std::size_t kSecondsDigits = 15;
 std::optional<TimeOfDay> ReadPlainTimeOfDay(std::string_view text) {
     std::size_t at = 0;
     std::uint64_t hour = 0, minute = 0, whole = 0, fraction = 0;
-    std::size_t digits = 0, wholeDigits = 0, fractionDigits = 0;
-    if (!ReadDigits(text, at, kWholeDigits, hour, digits) || at >= text.size() || text[at++] != ':') return {};
-    if (!ReadDigits(text, at, kWholeDigits, minute, digits) || at >= text.size() || text[at++] != ':') return {};
-    if (!ReadDigits(text, at, kWholeDigits, whole, wholeDigits)) return {};
+    if (ReadDigits(text, at, kWholeDigits, hour) == 0 || at >= text.size() || text[at++] != ':') return {};
+    if (ReadDigits(text, at, kWholeDigits, minute) == 0 || at >= text.size() || text[at++] != ':') return {};
+    const std::size_t wholeDigits = ReadDigits(text, at, kWholeDigits, whole);
+    if (wholeDigits == 0) return {};
+    std::size_t fractionDigits = 0;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        ReadDigits(text, at, kSecondsDigits - wholeDigits, fraction, fractionDigits);
+        fractionDigits = ReadDigits(text, at, kSecondsDigits - wholeDigits, fraction);
     }
     // Whatever could still belong to the number (more digits, an exponent, a hexadecimal prefix)
     // is for the general reading.
