@@ -4,15 +4,9 @@
 
 #include <QThread>
 
+#include "app/core_text.h"
+
 namespace ostrel::app {
-
-namespace {
-
-QString FromCore(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 ExportRunner::ExportRunner(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,7 @@
 #include "app/form_geometry.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,10 +21,10 @@ namespace {
 // A font is made smaller until the captions fit, but not below this.
 constexpr int kSmallestFontPixels = 8;
 
-// The form's own font, 8 point (11 pixels high), where the system has it.
-QFont DesignedFont() {
+// The form's own font, 8 point (11 pixels high); nothing where the system lacks it.
+std::optional<QFont> DesignedFont() {
     const QString family = QStringLiteral("MS Sans Serif");
-    if (!QFontDatabase::families().contains(family)) return QApplication::font();
+    if (!QFontDatabase::families().contains(family)) return std::nullopt;
     QFont font(family);
     font.setPixelSize(11);
     return font;
@@ -98,13 +99,16 @@ int NearestWithin(int wanted, int first, int last) {
 
 void FitToSystemFont(QWidget& form) {
     const QList<Caption> captions = Captions(form);
-    const QFont designed = FittingFont(captions, DesignedFont());
     const QFont system = QApplication::font();
+    const std::optional<QFont> designedFont = DesignedFont();
+    const QFont designed = FittingFont(captions, designedFont.value_or(system));
     if (Pixels(system) <= Pixels(designed)) {
         form.setFont(designed);
         return;
     }
-    ScaleLayout(form, double(Pixels(system)) / Pixels(FittingFont(captions, system)));
+    // Without the designed font, designed already is the system font made to fit.
+    const QFont systemFitting = designedFont ? FittingFont(captions, system) : designed;
+    ScaleLayout(form, double(Pixels(system)) / Pixels(systemFitting));
     form.setFont(system);
 }
 

@@ -18,22 +18,6 @@ bool LooksLikeOption(const QString& argument) {
     return argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
 }
 
-}  // namespace
-
-std::optional<int> AnswerHelpOrVersion(std::span<const std::string_view> arguments, std::ostream& out) {
-    for (const std::string_view argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            out << HelpText();
-            return 0;
-        }
-        if (argument == "--version") {
-            out << "ostrelconv " << kVersion << '\n';
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string_view HelpText() {
     return R"(Usage: ostrelconv [POSITION [DEPTH [OUTPUT]]]
 
@@ -52,6 +36,22 @@ Options:
 The dialog also takes Qt's own options, such as -platform NAME. ostrelconv-cli does the same
 conversion without a dialog.
 )";
+}
+
+}  // namespace
+
+std::optional<int> AnswerHelpOrVersion(std::span<const std::string_view> arguments, std::ostream& out) {
+    for (const std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            out << HelpText();
+            return 0;
+        }
+        if (argument == "--version") {
+            out << "ostrelconv " << kVersion << '\n';
+            return 0;
+        }
+    }
+    return std::nullopt;
 }
 
 FileArguments ParseFileArguments(const QStringList& arguments) {

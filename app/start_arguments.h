@@ -17,8 +17,6 @@ namespace ostrel::app {
 // neither needs a display.
 std::optional<int> AnswerHelpOrVersion(std::span<const std::string_view> arguments, std::ostream& out);
 
-std::string_view HelpText();
-
 // The files the dialog opens with: POSITION, DEPTH and OUTPUT, as many as given.
 struct FileArguments {
     QStringList files;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/core_text.h"
 #include "app/enter_presses_button.h"
 #include "app/export_runner.h"
 #include "app/file_dialog.h"
@@ -46,15 +47,6 @@ QFileDialog* CreateOpenDialog(QWidget& owner) {
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({QStringLiteral("Catalog File (*.log)"), QStringLiteral("CSV File (*.csv)")});
     return dialog;
-}
-
-// The core takes and gives text, paths included, as UTF-8 on every platform.
-std::string ToCore(const QString& text) {
-    return text.toStdString();
-}
-
-QString FromCore(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // text as a label shows it whole, or with its middle left out where it is too long. The label

@@ -161,8 +161,7 @@ TerminalProgress::TerminalProgress(std::ostream& err, bool errIsTerminal) : err_
 
 void TerminalProgress::status(std::string_view text) {
     if (!errIsTerminal_) return;
-    latest_.assign(text);
-    if (throttle_.due()) paint();
+    if (throttle_.due()) paint(text);
 }
 
 bool TerminalProgress::stopRequested() const {
@@ -180,11 +179,11 @@ void TerminalProgress::clearProgress() {
     paintedWidth_ = 0;
 }
 
-void TerminalProgress::paint() {
-    err_ << '\r' << latest_;
-    if (latest_.size() < paintedWidth_) err_ << std::string(paintedWidth_ - latest_.size(), ' ');
+void TerminalProgress::paint(std::string_view text) {
+    err_ << '\r' << text;
+    if (text.size() < paintedWidth_) err_ << std::string(paintedWidth_ - text.size(), ' ');
     err_ << std::flush;
-    paintedWidth_ = std::max(paintedWidth_, latest_.size());
+    paintedWidth_ = std::max(paintedWidth_, text.size());
 }
 
 namespace {

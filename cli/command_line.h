@@ -48,11 +48,10 @@ public:
     void clearProgress();
 
 private:
-    void paint();
+    void paint(std::string_view text);
 
     std::ostream& err_;
     bool errIsTerminal_;
-    std::string latest_;
     StatusThrottle throttle_;
     std::size_t paintedWidth_ = 0;
 };

@@ -1,6 +1,5 @@
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -28,19 +27,9 @@ bool StderrIsTerminal() {
 #endif
 }
 
-template <typename Char>
-int Main(int argc, Char** argv) {
-    ostrel::cli::CatchStopSignals();
-    try {
-        const std::vector<std::string> arguments = ostrel::Utf8Arguments(argc, argv);
-        const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-        return ostrel::cli::Run(views, std::cout, std::cerr, StderrIsTerminal());
-    } catch (const std::exception& error) {
-        std::cerr << "ostrelconv-cli: " << error.what() << '\n';
-    } catch (...) {
-        std::cerr << "ostrelconv-cli: unexpected error\n";
-    }
-    return ostrel::cli::exit_code::kFailed;
+int RunCommand(const std::vector<std::string>& arguments) {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    return ostrel::cli::Run(views, std::cout, std::cerr, StderrIsTerminal());
 }
 
 }  // namespace
@@ -48,13 +37,15 @@ int Main(int argc, Char** argv) {
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
     const ostrel::Utf8Console console;
-    return Main(argc, argv);
+    ostrel::cli::CatchStopSignals();
+    return ostrel::GuardedMain("ostrelconv-cli", argc, argv, RunCommand);
 }
 #else
 int main(int argc, char** argv) {
     // A closed pipe on stdout must not end the process halfway through writing the outputs; the
     // failed write is reported in the exit code instead.
     std::signal(SIGPIPE, SIG_IGN);
-    return Main(argc, argv);
+    ostrel::cli::CatchStopSignals();
+    return ostrel::GuardedMain("ostrelconv-cli", argc, argv, RunCommand);
 }
 #endif

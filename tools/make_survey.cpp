@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -372,28 +371,15 @@ int run(const std::vector<std::string>& arguments) {
     return writeSurvey(options) ? 0 : 1;
 }
 
-// Anything unforeseen, such as memory running out, ends the program with a message, not an abort.
-template <typename Char>
-int guardedMain(int argc, Char** argv) {
-    try {
-        return run(ostrel::Utf8Arguments(argc, argv));
-    } catch (const std::exception& error) {
-        std::cerr << "ostrelconv-make-survey: " << error.what() << '\n';
-    } catch (...) {
-        std::cerr << "ostrelconv-make-survey: unexpected error\n";
-    }
-    return 1;
-}
-
 }  // namespace
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
     const ostrel::Utf8Console console;
-    return guardedMain(argc, argv);
+    return ostrel::GuardedMain("ostrelconv-make-survey", argc, argv, run);
 }
 #else
 int main(int argc, char** argv) {
-    return guardedMain(argc, argv);
+    return ostrel::GuardedMain("ostrelconv-make-survey", argc, argv, run);
 }
 #endif

@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "app/core_text.h"
 #include "app/file_dialog.h"
 #include "app/message_box.h"
 #include "app/tform1.h"
@@ -44,6 +45,7 @@
 #include "text/messages.h"
 
 using ostrel::app::FileDialog;
+using ostrel::app::FromCore;
 using ostrel::app::MessageBox;
 using ostrel::app::TForm1;
 
@@ -72,10 +74,6 @@ QString CaptionOf(const QWidget& control) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) return edit->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
     return {};
-}
-
-QString FromCore(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Whether every edge of actual lies within a pixel of the same edge of designed, scaled.
