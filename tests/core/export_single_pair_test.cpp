@@ -38,8 +38,6 @@ protected:
         run.request.positionInput = folder.path("run/pos.csv");
         run.request.depthInput = folder.path("depth/dep.csv");
         run.request.outputName = "line7";
-        run.report.lastCounts.position = 77;
-        run.report.lastCounts.depth = 88;
     }
 
     void writeInputs(int depthLines, int positionLines, const std::string& scale = "20") {
