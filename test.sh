@@ -5,7 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 install_build_packages
 configure_and_build
-ctest --test-dir "$OSTREL_BUILD" --output-on-failure
+ctest --test-dir "$OSTREL_BUILD" --output-on-failure --parallel "$(nproc)"
 
 # The Debian package, built in build-package/ and checked as it installs.
 "$OSTREL_ROOT/scripts/package.sh"

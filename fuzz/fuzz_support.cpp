@@ -149,15 +149,6 @@ std::vector<std::string_view> DataLines(std::string_view text, std::size_t heade
     return lines;
 }
 
-bool IsDecimal(std::string_view text) {
-    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-    if (text.empty() || (text.size() > 1 && text.front() == '0')) return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 std::string Decimal(std::int64_t value) {
     return std::to_string(value);
 }

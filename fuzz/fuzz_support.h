@@ -72,7 +72,6 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // The lines after the first headerLines, none when the file is shorter.
 std::vector<std::string_view> DataLines(std::string_view text, std::size_t headerLines);
 
-bool IsDecimal(std::string_view text);
 std::string Decimal(std::int64_t value);
 
 // A sounding file written by the depth conversion: a whole number of records, each with the

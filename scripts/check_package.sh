@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks a Debian package of ostrelconv as it installs: its control fields, versions and files,
 # then, unpacked into a temporary root, that the installed ostrelconv-cli converts the sample
-# survey to the same bytes as the one in build/, that the desktop entry and the AppStream metadata
-# validate, that each manual page names every option of its program's help, and that lintian finds
-# no error. Fails at the first check that does not hold.
+# survey to the bytes the command-line tests expect (tests/cli/sample_export/), that the desktop
+# entry and the AppStream metadata validate, that each manual page names every option of its
+# program's help, and that lintian finds no error. Fails at the first check that does not hold.
 #   scripts/check_package.sh build-package/ostrelconv_<version>_<architecture>.deb
 set -euo pipefail
 
@@ -13,7 +13,6 @@ if (($# != 1)); then
   exit 2
 fi
 deb="$(realpath "$1")"
-built_cli="$root/build/cli/ostrelconv-cli"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -88,20 +87,21 @@ check_files() {
   ok "the package holds the ${#expected[@]} files installed"
 }
 
+# The sample with the draft the command-line tests give it, so that their expected export applies.
 check_conversion() {
   local survey="$work/survey"
-  mkdir -p "$survey/installed" "$survey/built"
-  local copy
-  for copy in installed built; do
-    cp "$root/samples/sample_pos.csv" "$root/samples/sample_dpt.csv" "$survey/$copy/"
-  done
-  "$installed/usr/bin/ostrelconv-cli" "$survey/installed/sample_pos.csv" "$survey/installed/sample_dpt.csv" line7 >/dev/null
-  "$built_cli" "$survey/built/sample_pos.csv" "$survey/built/sample_dpt.csv" line7 >/dev/null
+  mkdir "$survey"
+  cp "$root/samples/sample_pos.csv" "$root/samples/sample_dpt.csv" "$survey/"
+  local answer
+  answer="$("$installed/usr/bin/ostrelconv-cli" --draft=20 "$survey/sample_pos.csv" "$survey/sample_dpt.csv" line7)" ||
+    fail "the installed ostrelconv-cli did not convert the sample survey: $answer"
+  [[ $answer == Done ]] || fail "the installed ostrelconv-cli says '$answer' on the sample survey, expected 'Done'"
   local output
   for output in line7.raw line7.bin; do
-    cmp "$survey/installed/$output" "$survey/built/$output" || fail "the installed ostrelconv-cli wrote another $output"
+    cmp "$survey/$output" "$root/tests/cli/sample_export/$output" ||
+      fail "the installed ostrelconv-cli wrote another $output than tests/cli/sample_export/$output"
   done
-  ok "the installed ostrelconv-cli converts the sample survey to the same bytes as build/cli/ostrelconv-cli"
+  ok "the installed ostrelconv-cli converts the sample survey (--draft=20) to tests/cli/sample_export/line7.{raw,bin}"
 }
 
 check_desktop_files() {

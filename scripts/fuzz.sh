@@ -19,6 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -O1" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
   -DOSTREL_BUILD_APP=OFF \
+  -DOSTREL_BUILD_PACKAGING=OFF \
   -DOSTREL_FUZZ=ON >/dev/null
 mapfile -t targets <"$build/fuzz/targets.txt"
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -14,8 +14,10 @@ readonly system_dlls="KERNEL32.dll msvcrt.dll"
 
 install_missing_packages "${OSTREL_RELEASE_PACKAGES[@]}"
 
-# A release is built from nothing, with no setting left from an earlier build.
-rm -rf "$build"
+# A release is configured afresh, with no setting left from an earlier build: its cache goes, but
+# not its objects, so only what changed since is compiled again (cmake --fresh would also delete
+# CMakeFiles/, which holds the core library's objects).
+rm -f "$build/CMakeCache.txt"
 cmake -S "$OSTREL_ROOT" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$OSTREL_ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DOSTREL_BUILD_TESTS=OFF -DOSTREL_BUILD_APP=OFF
 cmake --build "$build" --parallel "$(nproc)"

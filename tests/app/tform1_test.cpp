@@ -503,11 +503,7 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QFETCH(QString, text);
     QFETCH(QString, field);
     QFETCH(QString, message);
-    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
-    typeInto("posdata", path("pos.csv"));
-    typeInto("dptdata", path("dep.csv"));
-    typeInto("outdata", "line7");
+    writeInputsAndFillIn(3, 4);
     if (setting != "draft") QTest::mouseClick(&control<QCheckBox>("cb"), Qt::LeftButton);
     typeInto(qPrintable(setting), text);
     form->setStatus("Earlier");
@@ -528,11 +524,7 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
 }
 
 void TForm1Test::countMismatchShowsItsBox() {
-    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(2)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
-    typeInto("posdata", path("pos.csv"));
-    typeInto("dptdata", path("dep.csv"));
-    typeInto("outdata", "line7");
+    writeInputsAndFillIn(2, 4);
 
     clickExport();
 
@@ -573,11 +565,7 @@ void TForm1Test::catalogExportConvertsEveryPairAndListsThem() {
 // Keys and clicks that arrive while an export runs are dropped, not delivered to a control when
 // it ends; the Export button has the focus again afterwards.
 void TForm1Test::keysAndClicksDuringAnExportAreDroppedAndExportKeepsTheFocus() {
-    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
-    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4)));
-    typeInto("posdata", path("pos.csv"));
-    typeInto("dptdata", path("dep.csv"));
-    typeInto("outdata", "line7");
+    writeInputsAndFillIn(3, 4);
     auto& exportButton = control<QPushButton>("Button1");
     auto& browseButton = control<QPushButton>("Button2");
     form->activateWindow();

@@ -11,6 +11,7 @@
 #include "sounding/depth_conversion.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -37,10 +38,7 @@ std::string DepthLine(std::string_view time, char channel, std::string_view samp
 }
 
 std::string DepthFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n") {
-    std::string text;
-    for (const std::string& line :
-         {std::string("Depth export"), std::string("Run 7"), std::string("Id,Time,Depth,Channel,Samples")})
-        text += line + std::string(lineEnd);
+    std::string text = testing::DepthHeader(lineEnd);
     for (const std::string& line : dataLines) text += line + std::string(lineEnd);
     return text;
 }

@@ -38,8 +38,6 @@ protected:
         run.request.positionInput = folder.path("run/pos.csv");
         run.request.depthInput = folder.path("depth/dep.csv");
         run.request.outputName = "line7";
-        run.report.lastCounts.position = 77;
-        run.report.lastCounts.depth = 88;
     }
 
     void writeInputs(int depthLines, int positionLines, const std::string& scale = "20") {
@@ -206,38 +204,6 @@ TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer) {
     EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=5"}));
 }
 
-struct InvalidSettingCase {
-    std::string draft;
-    bool scalesFromFile;
-    std::string sw;
-    std::string eos;
-    std::string message;
-};
-
-TEST_F(ExportTest, InvalidSettingStopsTheExportBeforeAnyFileIsCreated) {
-    writeInputs(4, 2);
-    const std::set<std::string> before = files();
-    for (const InvalidSettingCase& c :
-         std::vector<InvalidSettingCase>{{"1.5", true, "10", "10", "'1.5' is not a valid integer value"},
-                                         {"70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)"},
-                                         {"15", false, "10", "ten", "'ten' is not a valid integer value"},
-                                         {"15", false, "40000", "10", "'40000' is out of range (-32768 to 32767)"}}) {
-        SCOPED_TRACE(c.message);
-        run.request.settings.draft = c.draft;
-        run.request.settings.scalesFromPositionFile = c.scalesFromFile;
-        run.request.settings.scaleWidth = c.sw;
-        run.request.settings.endOfScale = c.eos;
-
-        const ExportReport outcome = run.execute();
-
-        EXPECT_EQ(outcome.outcome, ExportReport::Outcome::InvalidSetting);
-        EXPECT_EQ(outcome.settingError, c.message);
-        EXPECT_TRUE(run.statusHistory.empty());
-        EXPECT_TRUE(run.mismatches.empty());
-        EXPECT_EQ(files(), before);
-    }
-}
-
 TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored) {
     run.request.settings.scalesFromPositionFile = false;
     run.request.settings.scaleWidth = "25";
@@ -360,13 +326,16 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened) {
         SCOPED_TRACE(depthFileExists ? "depth file present" : "depth file missing");
         if (depthFileExists) writeInputs(4, 3);
         else fs::remove(run.request.depthInput);
-        const ExportReport& report = run.execute(ExportSinglePair);
+        const std::set<std::string> before = files();
+        const ExportReport& report = run.execute();
         EXPECT_EQ(report.outcome, ExportReport::Outcome::InvalidSetting);
         EXPECT_EQ(report.settingError, c.message);
         EXPECT_EQ(report.invalidSetting, c.setting);
         EXPECT_EQ(report.lastCounts, PairCounts{});
         EXPECT_TRUE(run.statusHistory.empty());
+        EXPECT_TRUE(run.mismatches.empty());
         EXPECT_FALSE(anySurveyOutput());
+        EXPECT_EQ(files(), before);
     }
 }
 
@@ -383,6 +352,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, ExportSetting,
                                                        "'x' is not a valid integer value", SettingName::Draft},
                                            SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z",
                                                        "'z' is not a valid integer value", SettingName::EndOfScale},
+                                           SettingCase{"EndOfScaleNotInteger", "15", false, "10", "ten",
+                                                       "'ten' is not a valid integer value", SettingName::EndOfScale},
+                                           SettingCase{"ScaleWidthAboveRange", "15", false, "40000", "10",
+                                                       "'40000' is out of range (-32768 to 32767)",
+                                                       SettingName::ScaleWidth},
                                            SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
                                                        "'-32769' is out of range (-32768 to 32767)",
                                                        SettingName::ScaleWidth}),

@@ -15,16 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolderTest;
 
-class OutputFileTest : public TempFolderTest {
-protected:
-    // The names in the folder that an unfinished output file carries.
-    std::vector<std::string> temporaryFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.root()))
-            if (IsTemporaryName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
-        return names;
-    }
-};
+class OutputFileTest : public TempFolderTest {};
 
 TEST_F(OutputFileTest, WritesEveryByteUnchanged) {
     std::string bytes("line\nwith\r\nends and a \0 byte", 29);
@@ -47,13 +38,13 @@ TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted) {
     out.write("new");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(folder.read("out.bin"), "old content that is longer");
-    ASSERT_EQ(temporaryFiles().size(), 1u);
-    EXPECT_EQ(out.writtenPath(), folder.path(temporaryFiles().front()));
+    ASSERT_EQ(folder.temporaryFiles().size(), 1u);
+    EXPECT_EQ(out.writtenPath(), folder.temporaryFiles().front());
     EXPECT_EQ(testing::ReadFile(out.writtenPath()), "new");
 
     ASSERT_TRUE(out.commit());
     EXPECT_EQ(folder.read("out.bin"), "new");
-    EXPECT_TRUE(temporaryFiles().empty());
+    EXPECT_TRUE(folder.temporaryFiles().empty());
 }
 
 TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas) {
@@ -75,7 +66,7 @@ TEST_F(OutputFileTest, WhatIsNotCommittedLeavesTheFinalFileAsItWas) {
         EXPECT_FALSE(neverStarted.commit());
     }
     EXPECT_EQ(folder.read("out.bin"), "old");
-    EXPECT_TRUE(temporaryFiles().empty());
+    EXPECT_TRUE(folder.temporaryFiles().empty());
 }
 
 TEST_F(OutputFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced) {

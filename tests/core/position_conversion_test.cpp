@@ -11,6 +11,7 @@
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
 #include "support/scales_into_sounding_file.h"
+#include "support/survey_files.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -41,7 +42,7 @@ std::string PositionLine(const Epoch& epoch) {
 }
 
 std::string PositionFileWithLines(const std::vector<std::string>& dataLines, std::string_view lineEnd = "\n") {
-    std::string text = "Y,X,Depth1,Depth2,Flag,Time" + std::string(lineEnd);
+    std::string text = testing::PositionHeader(lineEnd);
     for (const std::string& line : dataLines) text += line + std::string(lineEnd);
     return text;
 }
@@ -54,7 +55,7 @@ std::string PositionFileWithEpochs(const std::vector<Epoch>& epochs, std::string
 
 Epoch EpochAt(int index, std::optional<std::string> scale = "0") {
     Epoch epoch;
-    epoch.time = "10:" + std::to_string(30 + index / 60) + ":" + std::to_string(index % 60);
+    epoch.time = testing::EpochTime(index);
     epoch.scale = std::move(scale);
     return epoch;
 }

@@ -193,10 +193,7 @@ TEST_P(DamagedCatalogTest, StopsAtTheFailedPairAndNamesIt) {
     writeCatalogs(catalogs.positions, catalogs.depths);
 
     runExport();
-    std::string expected = catalogs.status;
-    for (const std::string_view prefix : {"Create Bin File Error ", "Create Raw File Error "})
-        if (expected.starts_with(prefix)) expected = std::string(prefix) + folder.path(expected.substr(prefix.size()));
-    EXPECT_EQ(run.statusLine(), expected);
+    EXPECT_EQ(run.statusLine(), folder.statusWithPath(catalogs.status));
     EXPECT_EQ(exportList(), catalogs.exportList);
 }
 

@@ -102,10 +102,7 @@ TEST_P(ClashTest, FailsBeforeAnythingIsWritten) {
     const auto before = FilesIn(folder.root());
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
-    std::string expected = clash.status;
-    for (const std::string prefix : {"Create Bin File Error ", "Create Raw File Error "})
-        if (expected.starts_with(prefix)) expected = prefix + folder.path(expected.substr(prefix.size()));
-    EXPECT_EQ(run.statusLine(), expected);
+    EXPECT_EQ(run.statusLine(), folder.statusWithPath(clash.status));
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(testing::ReadFile(folder.root() / name), bytes) << name << " changed";
 }

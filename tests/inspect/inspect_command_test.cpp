@@ -259,45 +259,42 @@ TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails) {
     }
 }
 
-// Text and names read from files reach a terminal with their control characters escaped, and
-// JSON as valid UTF-8 whatever bytes they hold.
-TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText) {
-    const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
+// Terminal control sequences (set the title, clear the screen) and bytes that are not UTF-8.
+const std::string kHostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
+
+// Inspects, as JSON and as text, a copy of run.raw named name with kHostile in place of its TND
+// keyword: both fail, neither shows a control character, and each shows kHostile escaped between
+// before and after.
+void ExpectHostileBytesEscaped(const ostrel::testing::TempFolder& folder, const std::string& name,
+                               const std::string& before, const std::string& after) {
     std::string rawText = folder.read("run.raw");
-    rawText.replace(rawText.find("TND"), 3, hostile);
-    const std::string path = folder.write("bad.raw", rawText);
+    rawText.replace(rawText.find("TND"), 3, kHostile);
+    const std::string path = folder.write(name, rawText);
 
     const CliResult json = RunCli({"inspect", "--json", path});
     EXPECT_EQ(json.exitCode, 1);
     EXPECT_TRUE(IsValidUtf8(json.out)) << json.out;
     EXPECT_EQ(json.out.find_first_of(std::string("\x00\x1b\x07\r", 4)), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\\u001b]0;title\\u0007\\u001b[2J\\\\xFF\\\\xC3"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(before + "\\u001b]0;title\\u0007\\u001b[2J\\\\xFF\\\\xC3" + after), std::string::npos)
+        << json.out;
 
     const CliResult text = RunCli({"inspect", path});
     EXPECT_EQ(text.exitCode, 1);
     EXPECT_EQ(text.out.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(before + "\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3" + after), std::string::npos) << text.out;
+}
+
+// Text and names read from files reach a terminal with their control characters escaped, and
+// JSON as valid UTF-8 whatever bytes they hold.
+TEST_F(InspectCommand, AnyBytesInFilesGiveValidJsonAndHarmlessText) {
+    ExpectHostileBytesEscaped(folder, "bad.raw", "", "");
 }
 
 TEST_F(InspectCommand, AnyBytesInFilesAndNamesGiveValidJsonAndHarmlessText) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows file names hold no control characters and no bytes that are not UTF-8";
 #endif
-    const std::string hostile = "\x1b]0;title\x07\x1b[2J\xff\xc3";
-    std::string rawText = folder.read("run.raw");
-    rawText.replace(rawText.find("TND"), 3, hostile);
-    const std::string path = folder.write("bad" + hostile + ".raw", rawText);
-
-    const CliResult json = RunCli({"inspect", "--json", path});
-    EXPECT_EQ(json.exitCode, 1);
-    EXPECT_TRUE(IsValidUtf8(json.out)) << json.out;
-    EXPECT_EQ(json.out.find_first_of(std::string("\x00\x1b\x07\r", 4)), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("bad\\u001b]0;title\\u0007\\u001b[2J\\\\xFF\\\\xC3.raw"), std::string::npos) << json.out;
-
-    const CliResult text = RunCli({"inspect", path});
-    EXPECT_EQ(text.exitCode, 1);
-    EXPECT_EQ(text.out.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("bad\\x1B]0;title\\x07\\x1B[2J\\xFF\\xC3.raw"), std::string::npos) << text.out;
+    ExpectHostileBytesEscaped(folder, "bad" + kHostile + ".raw", "bad", ".raw");
 }
 
 }  // namespace

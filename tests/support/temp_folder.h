@@ -66,6 +66,14 @@ public:
     }
     std::string read(std::string_view name) const { return ReadFile(root_ / FsPath(name)); }
     bool exists(std::string_view name) const { return std::filesystem::exists(root_ / FsPath(name)); }
+    // A status line as a test table writes it: after "Create Bin File Error " or "Create Raw File
+    // Error " comes a name in the folder, which the status line shows as its path. Any other status
+    // is kept as it is.
+    std::string statusWithPath(std::string status) const {
+        for (const std::string_view prefix : {"Create Bin File Error ", "Create Raw File Error "})
+            if (status.starts_with(prefix)) return std::string(prefix) + path(status.substr(prefix.size()));
+        return status;
+    }
     // Unfinished output files left anywhere in the folder.
     std::vector<std::string> temporaryFiles() const {
         std::vector<std::string> found;
