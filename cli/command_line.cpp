@@ -44,7 +44,8 @@ ParsedArguments UsageError(std::string message) {
 
 int ExitCodeFor(const ExportReport& report) {
     switch (report.outcome) {
-        case ExportReport::Outcome::Done: return report.countMismatch() ? exit_code::kCountMismatch : exit_code::kDone;
+        case ExportReport::Outcome::Done:
+            return report.countMismatch() || !report.warnings.empty() ? exit_code::kDoneWithWarning : exit_code::kDone;
         case ExportReport::Outcome::InvalidSetting: return exit_code::kUsageError;
         case ExportReport::Outcome::Stopped: return exit_code::kStoppedBySignal + StopSignal();
         case ExportReport::Outcome::Failed: break;
@@ -223,7 +224,7 @@ int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ost
         inspect ? RunInspect(arguments.subspan(1), out, err) : RunExport(arguments, out, err, errIsTerminal);
     out.flush();
     if (!out) err << "ostrelconv-cli: cannot write to standard output\n" << std::flush;
-    const bool succeeded = code == exit_code::kDone || code == exit_code::kCountMismatch;
+    const bool succeeded = code == exit_code::kDone || code == exit_code::kDoneWithWarning;
     return succeeded && (!out || !err) ? exit_code::kFailed : code;
 }
 

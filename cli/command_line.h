@@ -15,7 +15,7 @@ namespace exit_code {
 inline constexpr int kDone = 0;           // "Done", the two epoch counts agreed
 inline constexpr int kFailed = 1;         // the status line holds the error
 inline constexpr int kUsageError = 2;     // bad arguments, or a draft / scale setting that is not valid
-inline constexpr int kCountMismatch = 3;  // "Done", but a count mismatch was reported
+inline constexpr int kDoneWithWarning = 3;  // "Done", with a warning: a count mismatch, or what the report warns of
 // Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
 inline constexpr int kStoppedBySignal = 128;
 }  // namespace exit_code

@@ -59,6 +59,15 @@ struct ExportReport {
     SettingName invalidSetting = SettingName::Draft;  // the setting settingError is about
     std::vector<PairCounts> comparedPairs;            // every pair whose counts were compared, in order
     PairCounts lastCounts;  // the counts of the pair converted last; 0 after "Done" of catalogs
+    // Where and why the export failed, for a person: the file, the line and the reason, e.g.
+    // `depth file "run/dpt.csv", line 503: 212 of 250 samples`. The status line keeps its own
+    // fixed text; this is shown beside it. Empty when there is nothing to add.
+    std::string detail;
+    // What a person should know of an export that converted all the same, one line each: pairs
+    // whose epoch times differ, catalogs of unequal length. Shown at the end of the run.
+    std::vector<std::string> warnings;
+    // The files the export put in place, in the order it did so.
+    std::vector<std::string> writtenFiles;
 
     // A count mismatch box was shown.
     bool countMismatch() const;

@@ -229,7 +229,7 @@ TEST_F(RunOnSample, FixedScalesKeepTheDefaultsInsteadOfTheFileScales) {
 
 TEST_F(RunOnSample, CountMismatchAfterDoneExitsThree) {
     const RunResult result = RunCli({shortenedPosition(), depth(), "line7"});
-    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
     EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n");
 }
@@ -239,7 +239,7 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     folder.write("pos.log", "sample_pos.csv\nshort_pos.csv\nsample_pos.csv\nshort_pos.csv\n");
     folder.write("dpt.log", "sample_dpt.csv\nsample_dpt.csv\nsample_dpt.csv\nsample_dpt.csv\n");
     const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
-    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
     EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
@@ -399,7 +399,7 @@ TEST_F(RunOnSample, OutputThatCannotBeWrittenMakesSuccessAFailure) {
 
 TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
     const RunResult result = RunCli({shortenedPosition(), depth(), "line7"}, /*errIsTerminal=*/true);
-    EXPECT_EQ(result.exitCode, exit_code::kCountMismatch);
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
     // The first status update is painted at once; the line is blanked before the message box.
     EXPECT_EQ(result.err.rfind("\r0", 0), 0u);
