@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "session/export_session.h"
