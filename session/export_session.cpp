@@ -129,7 +129,7 @@ void ExportSession::finish(const ExportReport& report) {
     running_ = false;
     if (std::exchange(questionOpen_, false)) window_.closeStopQuestion();
     if (const auto status = EndStatus(report)) window_.showStatus(*status);
-    window_.exportEnded(report);
+    window_.exportFinished(report);
     if (std::exchange(closeWhenStopped_, false) && report.outcome == ExportReport::Outcome::Stopped) {
         window_.closeWindow();
         return;

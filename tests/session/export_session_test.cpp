@@ -92,7 +92,7 @@ public:
         questionOpen = false;
         calls.push_back("question closed");
     }
-    void exportEnded(const ExportReport& ended_) override {
+    void exportFinished(const ExportReport& ended_) override {
         report = ended_;
         ended = true;
         calls.push_back("ended");
