@@ -8,12 +8,39 @@
 
 #include "app/start_arguments.h"
 #include "app/tform1.h"
+#include "session/start_arguments.h"
 
 using ostrel::app::AnswerHelpOrVersion;
-using ostrel::app::FileArguments;
 using ostrel::app::FillFileFields;
-using ostrel::app::ParseFileArguments;
 using ostrel::app::TForm1;
+
+namespace {
+
+std::vector<std::string> ToStrings(const QStringList& texts) {
+    std::vector<std::string> strings;
+    for (const QString& text : texts) strings.push_back(text.toStdString());
+    return strings;
+}
+
+QStringList FromStrings(const std::vector<std::string>& strings) {
+    QStringList texts;
+    for (const std::string& text : strings) texts << QString::fromStdString(text);
+    return texts;
+}
+
+// The dialog's command line as the files to fill the fields with, or why it cannot be used.
+struct FileArguments {
+    QStringList files;
+    QString usageError;
+};
+
+FileArguments ParseFileArguments(const QStringList& arguments) {
+    std::string usageError;
+    const auto parsed = ostrel::session::ParseStartArguments(ToStrings(arguments), usageError);
+    return {parsed ? FromStrings(parsed->fields) : QStringList{}, QString::fromStdString(usageError)};
+}
+
+}  // namespace
 
 // What ostrelconv does with its command line: the help and the version before any window exists,
 // then the files that fill the dialog's fields.
@@ -48,12 +75,9 @@ void StartArgumentsTest::helpOrVersionIsAnsweredWhereverAsked() {
     QFETCH(bool, answered);
     QFETCH(QString, outputStart);
 
-    std::vector<std::string> texts;
-    for (const QString& argument : arguments) texts.push_back(argument.toStdString());
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
     std::ostringstream out;
 
-    const auto exitCode = AnswerHelpOrVersion(views, out);
+    const auto exitCode = AnswerHelpOrVersion(ToStrings(arguments), out);
     QCOMPARE(exitCode.has_value(), answered);
     if (answered) QCOMPARE(*exitCode, 0);
     QVERIFY2(QString::fromStdString(out.str()).startsWith(outputStart), out.str().c_str());
@@ -101,7 +125,7 @@ void StartArgumentsTest::filesFillTheFieldsInOrder() {
     QFETCH(QStringList, fields);
 
     TForm1 form;
-    QVERIFY(FillFileFields(form, files));
+    QVERIFY(FillFileFields(form, ToStrings(files)));
     QCOMPARE(form.findChild<QLineEdit*>("posdata")->text(), fields[0]);
     QCOMPARE(form.findChild<QLineEdit*>("dptdata")->text(), fields[1]);
     QCOMPARE(form.findChild<QLineEdit*>("outdata")->text(), fields[2]);

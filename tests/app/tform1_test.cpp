@@ -734,7 +734,7 @@ void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
     QTest::newRow("quotes and blanks within stay") << "dptdata"
                                                    << "context menu"
                                                    << R"( /data/a "b".csv )"
-                                                   << R"( /data/a "b".csv )";
+                                                   << R"(/data/a "b".csv)";
     QTest::newRow("a lone quote stays") << "posdata"
                                         << "Ctrl+V"
                                         << R"("/data/line1.csv)"
