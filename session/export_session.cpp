@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "export/status_throttle.h"
+
 namespace ostrel::session {
 
 // The export's side of the session, on the export's thread: the status line at the pace of

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "export/export_command.h"
-#include "export/status_throttle.h"
 #include "session/export_view.h"
 
 namespace ostrel::session {
@@ -36,7 +35,8 @@ public:
     // The export has ended: the status line already shows how (showStatus came first, when the
     // report has a status). Enable the inputs again. Then come the boxes below, if any.
     virtual void exportFinished(const ExportReport& report) = 0;
-    // A modal box after exportFinished: a setting that is not valid; the export's warnings.
+    // A modal box after exportFinished, unless the window is closing (closeWindow): a setting
+    // that is not valid; the export's warnings.
     virtual void showInvalidSetting(const BoxText& box) = 0;
     virtual void showWarnings(const BoxText& box) = 0;
 

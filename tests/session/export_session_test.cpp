@@ -1,6 +1,7 @@
 // The export session as a window sees it, driven without a display: the window's event queue is
 // a queue of callables that the test runs, as a toolkit's event loop would.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
