@@ -24,6 +24,10 @@ struct PastedCase {
     std::string path;
 };
 
+void PrintTo(const PastedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PastedPathTest : public ::testing::TestWithParam<PastedCase> {};
 
 TEST_P(PastedPathTest, LosesWhatCameAroundThePath) {
@@ -52,6 +56,10 @@ struct ArgumentsCase {
     std::optional<StartArguments> parsed;  // nothing: usageError
     std::string usageError;
 };
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
@@ -123,6 +131,10 @@ struct PlacementCase {
     std::string depth;
     std::string notice;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InputPlacementTest : public ::testing::TestWithParam<PlacementCase> {
 protected:
