@@ -146,9 +146,10 @@ protected:
 };
 
 TEST_F(ExportSessionTest, AnExportShowsItsStatusAndEndsOnTheWindowsThread) {
-    ASSERT_TRUE(session.start(singlePair(3, 4)));
+    const ExportRequest request = singlePair(3, 4);
+    ASSERT_TRUE(session.start(request));
     EXPECT_TRUE(session.isRunning());
-    EXPECT_FALSE(session.start(singlePair(3, 4)));
+    EXPECT_FALSE(session.start(request));
 
     ASSERT_TRUE(runUntilEnded());
 
