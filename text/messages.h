@@ -49,6 +49,28 @@ inline constexpr std::string_view kStopExportDetail =
 inline constexpr std::string_view kStopExportAnswer = "Stop Export";
 inline constexpr std::string_view kContinueExportAnswer = "Continue Export";
 
+// The dialog's caption, also the caption of its error boxes and of the question above.
+inline constexpr std::string_view kFormCaption = "Conversion to Ostrel Compatible Format";
+// The labels of the draft and scale fields, which name the field in the invalid-setting box.
+inline constexpr std::string_view kDraftLabel = "Draft in cm";
+inline constexpr std::string_view kScaleWidthLabel = "Scale Width in m";
+inline constexpr std::string_view kEndOfScaleLabel = "End of Scale in m";
+
+// The status line's tooltip after "Done": this, then the files put in place, one per line.
+inline constexpr std::string_view kFilesWritten = "Files written:";
+// The box at the end of an export that converted with warnings, listed below this text.
+inline constexpr std::string_view kExportWarnings = "The export has finished with warnings:";
+
+// Files opened or dropped together that went into no field: this, then each file with why.
+inline constexpr std::string_view kInputsLeftOut = "Left out: ";
+inline constexpr std::string_view kNotAnInput = "neither a position nor a depth file";
+inline constexpr std::string_view kSecondPositionInput = "a second position file";
+inline constexpr std::string_view kSecondDepthInput = "a second depth file";
+
+// ostrelconv started where there is no display to open the dialog on.
+inline constexpr std::string_view kNoDisplay =
+    "ostrelconv: no display to open the dialog on; ostrelconv-cli converts without one (see ostrelconv-cli --help)";
+
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,
                                                                              kBinReadError, kBinNoDataError};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "export/export_command.h"
+#include "session/export_view.h"
+
+namespace ostrel::session {
+
+// What a dialog's window does for an export session. The session calls these only on the
+// window's own thread (through the Post it was given), never while the window is inside one of
+// the session's own functions, except where said.
+class ExportWindow {
+public:
+    virtual ~ExportWindow() = default;
+
+    // Replace the status line's text and tooltip.
+    virtual void showStatus(const StatusLine& status) = 0;
+
+    // Show the count mismatch box. The export waits at its point of the run until the window
+    // calls ExportSession::countMismatchDismissed(), which it may do before returning (a modal
+    // box) or later (a box of its own).
+    virtual void showCountMismatch(const BoxText& box) = 0;
+
+    // Ask whether to stop the export and close the window (StopExportQuestion()). The window
+    // answers with ExportSession::answerStopQuestion(), before returning (a modal box) or later.
+    // Called from within ExportSession::closeRequested().
+    virtual void askToStopExport(const StopQuestion& question) = 0;
+    // The export ended while the question was open: close it without an answer. Comes before
+    // exportFinished(); an answer given afterwards is ignored.
+    virtual void closeStopQuestion() = 0;
+
+    // The export has ended: the status line already shows how (showStatus came first, when the
+    // report has a status). Enable the inputs again. Then come the boxes below, if any.
+    virtual void exportFinished(const ExportReport& report) = 0;
+    // A modal box after exportFinished, unless the window is closing (closeWindow): a setting
+    // that is not valid; the export's warnings.
+    virtual void showInvalidSetting(const BoxText& box) = 0;
+    virtual void showWarnings(const BoxText& box) = 0;
+
+    // The user chose to stop the export and close the window, and the export has stopped: close
+    // it now. ExportSession::closeRequested() then says yes.
+    virtual void closeWindow() = 0;
+};
+
+// Runs one export at a time on a thread of its own, so the window keeps painting while it works,
+// and brings what the window must show onto the window's thread:
+// - the status line, at the pace of StatusThrottle, with at most one status on its way at a time;
+// - the count mismatch box, while the export waits at its point of the run until it is dismissed
+//   (or the user asks to stop);
+// - the end of the export, with its boxes;
+// - closing the window during an export: it asks; Stop Export ends the run at its next line and
+//   then closes the window; an export that ends while the question is open closes the question
+//   and leaves the window open with its result.
+//
+// Made, used and destroyed on the window's thread.
+class ExportSession {
+public:
+    // Puts a callable into the window's event queue, to be called on the window's thread in the
+    // order posted. Called from the export's thread. A callable that arrives after the session is
+    // gone does nothing, so the queue may keep it or drop it.
+    using Post = std::function<void(std::function<void()>)>;
+
+    ExportSession(ExportWindow& window, Post post);
+    // Stops a running export at its next line and waits for it; nothing more reaches the window.
+    ~ExportSession();
+    ExportSession(const ExportSession&) = delete;
+    ExportSession& operator=(const ExportSession&) = delete;
+
+    // Starts the export; false, doing nothing, while one is running. The window disables its
+    // inputs before.
+    bool start(ExportRequest request);
+    // From start until the window has been told exportFinished.
+    bool isRunning() const { return running_; }
+
+    // The export stops at its next line; the unfinished pair's files are not put in place. Also
+    // ends a wait for the count mismatch box.
+    void requestStop();
+    // The count mismatch box that showCountMismatch asked for was dismissed.
+    void countMismatchDismissed();
+
+    // The user closes the window. True when it may close now (no export runs); otherwise the
+    // window stays and is asked askToStopExport, unless the question is open or a stop is already
+    // on its way.
+    bool closeRequested();
+    // The answer to askToStopExport: true for Stop Export.
+    void answerStopQuestion(bool stop);
+
+private:
+    class Progress;
+
+    // call, on the window's thread, unless the session is gone by then.
+    void postToWindow(std::function<void(ExportSession&)> call);
+    void finish(const ExportReport& report);
+
+    ExportWindow& window_;
+    Post post_;
+    // Posted callables hold it weakly: they do nothing once the session is gone.
+    std::shared_ptr<ExportSession*> self_;
+    std::unique_ptr<Progress> progress_;
+    std::thread worker_;
+    bool running_ = false;
+    bool questionOpen_ = false;
+    bool closeWhenStopped_ = false;
+};
+
+}  // namespace ostrel::session
