@@ -146,7 +146,7 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
         return echogram.failure == inspect::Echogram::Failure::NoRecordOfChannel ? inspect_exit_code::kCheckFailed
                                                                                  : inspect_exit_code::kCannotRead;
     }
-    if (const std::string error = WritePng(imagePath, echogram.image); !error.empty()) {
+    if (const std::string error = WritePng(imagePath, echogram.image, files); !error.empty()) {
         err << "ostrelconv-cli inspect: " << TerminalText(imagePath) << ": " << error << '\n';
         return inspect_exit_code::kCannotRead;
     }

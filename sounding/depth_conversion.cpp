@@ -54,10 +54,7 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
     sounding::Header header = sounding::MakeHeaderTemplate(settings.draft, settings.scaleWidth, settings.endOfScale);
     LineReader depthFile(conversion.depthPath);
     if (!depthFile.isOpen()) return ConversionResult::Failed(message::kBinInputDataError);
-    RunFiles ownInput;
-    ownInput.addInput(conversion.depthPath);
-    if (!files.mayWrite(conversion.soundingPath) || ownInput.isInput(conversion.soundingPath) ||
-        !soundingFile.create(conversion.soundingPath)) {
+    if (!files.createOutput(soundingFile, conversion.soundingPath)) {
         return ConversionResult::Failed(message::kBinOutputDataError);
     }
 
