@@ -23,7 +23,7 @@ namespace ostrel::cli {
 namespace {
 
 using inspect::Check;
-using inspect::FileKind;
+using inspect::ExportedFileKind;
 using inspect::KindOf;
 
 struct InspectArguments {
@@ -79,14 +79,14 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
         if (!EqualsIgnoringCase(ExtensionOf(*parsed.echogramPath), ".png")) {
             return UsageError("--echogram writes a PNG image: its name must end in .png");
         }
-        if (paths.size() != 1 || KindOf(paths.front()) != FileKind::Sounding) {
+        if (paths.size() != 1 || KindOf(paths.front()) != ExportedFileKind::Sounding) {
             return UsageError("--echogram draws exactly one sounding file (.bin)");
         }
     } else if (paths.empty()) {
         return UsageError("no file to inspect");
     }
     for (const std::string_view path : paths) {
-        const std::optional<FileKind> kind = KindOf(path);
+        const std::optional<ExportedFileKind> kind = KindOf(path);
         if (!kind) {
             return UsageError("'" + std::string(path) +
                               "' is neither a sounding file (.bin) nor a raw survey file (.raw)");
