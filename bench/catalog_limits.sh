@@ -39,7 +39,7 @@ install_missing_packages time
 
 if [[ -z "$cli" ]]; then
   echo "Building ostrelconv-cli in Release into $BUILD"
-  configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DOSTREL_BUILD_BENCHMARKS=ON
+  configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Release
   build_targets "$BUILD" ostrelconv-cli
   cli="$BUILD/cli/ostrelconv-cli"
 fi
