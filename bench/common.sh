@@ -7,12 +7,13 @@ readonly BENCH_ROOT
 
 source "$BENCH_ROOT/scripts/packages.sh"
 
-# configure_build FOLDER [CMAKE ARGUMENT...]: without the dialog and the packaging (whose manual
-# pages need help2man) unless an argument asks for them.
+# configure_build FOLDER [CMAKE ARGUMENT...]: with the benchmarks, without the dialog and the
+# packaging (whose manual pages need help2man) unless an argument asks for them.
 configure_build() {
   local folder="$1"
   shift
-  cmake -S "$BENCH_ROOT" -B "$folder" -G Ninja -DOSTREL_BUILD_APP=OFF -DOSTREL_BUILD_PACKAGING=OFF "$@" >/dev/null
+  cmake -S "$BENCH_ROOT" -B "$folder" -G Ninja -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_BUILD_APP=OFF \
+    -DOSTREL_BUILD_PACKAGING=OFF "$@" >/dev/null
 }
 
 # build_targets FOLDER TARGET...: builds only the targets named.

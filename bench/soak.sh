@@ -14,6 +14,7 @@
 # of each run. Not part of CI: it takes a few minutes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$BENCH_ROOT/scripts/sanitizer_flags.sh"
 
 readonly SANITIZED_BUILD="$BENCH_ROOT/build-soak"
 readonly RELEASE_BUILD="$BENCH_ROOT/build-bench"
@@ -39,8 +40,7 @@ install_missing_packages time
 
 echo "Building ostrelconv-cli with AddressSanitizer into $SANITIZED_BUILD"
 configure_build "$SANITIZED_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=address -fno-omit-frame-pointer" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address"
+  "-DCMAKE_CXX_FLAGS=$SANITIZER_FLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$SANITIZER_FLAGS"
 build_targets "$SANITIZED_BUILD" ostrelconv-cli
 echo "Building ostrelconv-cli and ostrelconv-make-survey in Release into $RELEASE_BUILD"
 configure_build "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release

@@ -7,6 +7,7 @@
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
 #include "export/export_command.h"
+#include "options/command_line_options.h"
 #include "text/messages.h"
 #include "version/version.h"
 
@@ -14,28 +15,23 @@ namespace ostrel::cli {
 
 namespace {
 
-// Options that take a value, as --name VALUE or --name=VALUE.
-struct ValueOption {
-    std::string_view name;
-    std::string ExportSettings::*setting;
-    bool fixesScales;  // giving it means the scales no longer come from the position file
+constexpr options::Option kOptions[] = {
+    {"--draft", true},
+    {"--scale-width", true},
+    {"--end-of-scale", true},
+    {"--fixed-scales", false},
 };
 
-constexpr ValueOption kValueOptions[] = {
-    {"--draft", &ExportSettings::draft, false},
-    {"--scale-width", &ExportSettings::scaleWidth, true},
-    {"--end-of-scale", &ExportSettings::endOfScale, true},
-};
-
-const ValueOption* FindValueOption(std::string_view name) {
-    for (const ValueOption& option : kValueOptions) {
-        if (option.name == name) return &option;
+// Puts one given option into the settings. A scale given by value means the scales no longer come
+// from the position file.
+void Apply(const options::GivenOption& option, ExportSettings& settings) {
+    if (option.name == "--draft") {
+        settings.draft = option.value;
+        return;
     }
-    return nullptr;
-}
-
-bool LooksLikeOption(std::string_view argument) {
-    return argument.size() > 1 && argument.front() == '-';
+    if (option.name == "--scale-width") settings.scaleWidth = option.value;
+    if (option.name == "--end-of-scale") settings.endOfScale = option.value;
+    settings.scalesFromPositionFile = false;
 }
 
 ParsedArguments UsageError(std::string message) {
@@ -56,51 +52,20 @@ int ExitCodeFor(const ExportReport& report) {
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
-    ParsedArguments parsed{ParsedArguments::Kind::Run, {}, {}};
-    ExportSettings& settings = parsed.request.settings;
-    std::vector<std::string_view> files;
-    bool optionsEnded = false;
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || !LooksLikeOption(argument)) {
-            files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") return {ParsedArguments::Kind::Help, {}, {}};
-        if (argument == "--version") return {ParsedArguments::Kind::Version, {}, {}};
-        if (argument == "--fixed-scales") {
-            settings.scalesFromPositionFile = false;
-            continue;
-        }
-
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const ValueOption* option = FindValueOption(name);
-        if (option == nullptr) {
-            if (name == "--fixed-scales") return UsageError("option '--fixed-scales' takes no value");
-            return UsageError("unknown option '" + std::string(argument) + "'");
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return UsageError("option '" + std::string(name) + "' needs a value");
-        }
-        settings.*(option->setting) = value;
-        if (option->fixesScales) settings.scalesFromPositionFile = false;
+    const options::ParsedCommandLine commandLine = options::ParseCommandLine(arguments, kOptions);
+    switch (commandLine.kind) {
+        case options::ParsedCommandLine::Kind::Help: return {ParsedArguments::Kind::Help, {}, {}};
+        case options::ParsedCommandLine::Kind::Version: return {ParsedArguments::Kind::Version, {}, {}};
+        case options::ParsedCommandLine::Kind::UsageError: return UsageError(commandLine.usageError);
+        case options::ParsedCommandLine::Kind::Run: break;
     }
-
+    const std::vector<std::string_view>& files = commandLine.operands;
     if (files.size() != 3) {
         return UsageError("expected POSITION DEPTH OUTPUT, got " + std::to_string(files.size()) + " argument" +
                           (files.size() == 1 ? "" : "s"));
     }
+    ParsedArguments parsed{ParsedArguments::Kind::Run, {}, {}};
+    for (const options::GivenOption& option : commandLine.options) Apply(option, parsed.request.settings);
     parsed.request.positionInput = files[0];
     parsed.request.depthInput = files[1];
     parsed.request.outputName = files[2];

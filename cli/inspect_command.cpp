@@ -14,18 +14,20 @@
 #include "inspect/report_json.h"
 #include "inspect/report_text.h"
 #include "inspect/sounding_inspection.h"
+#include "options/command_line_options.h"
 #include "text/utf8.h"
+#include "version/version.h"
 
 namespace ostrel::cli {
 
 namespace {
 
 using inspect::Check;
-using inspect::FileKind;
+using inspect::ExportedFileKind;
 using inspect::KindOf;
 
 struct InspectArguments {
-    enum class Kind { Report, Echogram, Help, UsageError };
+    enum class Kind { Report, Echogram, Help, Version, UsageError };
 
     Kind kind = Kind::Report;
     bool json = false;
@@ -42,47 +44,33 @@ InspectArguments UsageError(std::string message) {
     return arguments;
 }
 
-// An option's value, from --name=VALUE or from the next argument.
-std::optional<std::string_view> OptionValue(std::span<const std::string_view> arguments, std::size_t& i) {
-    const std::string_view argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string_view::npos) return argument.substr(equals + 1);
-    if (i + 1 < arguments.size()) return arguments[++i];
-    return std::nullopt;
-}
+constexpr options::Option kOptions[] = {
+    {"--json", false},
+    {"--echogram", true},
+    {"--channel", true},
+};
 
 InspectArguments ParseInspectArguments(std::span<const std::string_view> arguments) {
+    const options::ParsedCommandLine commandLine = options::ParseCommandLine(arguments, kOptions);
     InspectArguments parsed;
-    std::vector<std::string_view> paths;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
-            paths.push_back(argument);
-            continue;
-        }
-        const std::string_view name = argument.substr(0, argument.find('='));
-        if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            parsed.kind = InspectArguments::Kind::Help;
-            return parsed;
-        } else if (argument == "--json") {
+    switch (commandLine.kind) {
+        case options::ParsedCommandLine::Kind::Help: parsed.kind = InspectArguments::Kind::Help; return parsed;
+        case options::ParsedCommandLine::Kind::Version: parsed.kind = InspectArguments::Kind::Version; return parsed;
+        case options::ParsedCommandLine::Kind::UsageError: return UsageError(commandLine.usageError);
+        case options::ParsedCommandLine::Kind::Run: break;
+    }
+    for (const options::GivenOption& option : commandLine.options) {
+        if (option.name == "--json") {
             parsed.json = true;
-        } else if (name == "--echogram" || name == "--channel") {
-            const auto value = OptionValue(arguments, i);
-            if (!value) return UsageError("option '" + std::string(name) + "' needs a value");
-            if (name == "--echogram") {
-                parsed.echogramPath = *value;
-            } else if (value->size() == 1) {
-                parsed.channel = value->front();
-            } else {
-                return UsageError("--channel takes one letter, not '" + std::string(*value) + "'");
-            }
+        } else if (option.name == "--echogram") {
+            parsed.echogramPath = option.value;
+        } else if (option.value.size() == 1) {
+            parsed.channel = option.value.front();
         } else {
-            return UsageError("unknown option '" + std::string(argument) + "'");
+            return UsageError("--channel takes one letter, not '" + std::string(option.value) + "'");
         }
     }
+    const std::vector<std::string_view>& paths = commandLine.operands;
 
     const bool echogram = parsed.echogramPath || parsed.channel;
     if (echogram) {
@@ -91,14 +79,14 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
         if (!EqualsIgnoringCase(ExtensionOf(*parsed.echogramPath), ".png")) {
             return UsageError("--echogram writes a PNG image: its name must end in .png");
         }
-        if (paths.size() != 1 || KindOf(paths.front()) != FileKind::Sounding) {
+        if (paths.size() != 1 || KindOf(paths.front()) != ExportedFileKind::Sounding) {
             return UsageError("--echogram draws exactly one sounding file (.bin)");
         }
     } else if (paths.empty()) {
         return UsageError("no file to inspect");
     }
     for (const std::string_view path : paths) {
-        const std::optional<FileKind> kind = KindOf(path);
+        const std::optional<ExportedFileKind> kind = KindOf(path);
         if (!kind) {
             return UsageError("'" + std::string(path) +
                               "' is neither a sounding file (.bin) nor a raw survey file (.raw)");
@@ -158,7 +146,7 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
         return echogram.failure == inspect::Echogram::Failure::NoRecordOfChannel ? inspect_exit_code::kCheckFailed
                                                                                  : inspect_exit_code::kCannotRead;
     }
-    if (const std::string error = WritePng(imagePath, echogram.image); !error.empty()) {
+    if (const std::string error = WritePng(imagePath, echogram.image, files); !error.empty()) {
         err << "ostrelconv-cli inspect: " << TerminalText(imagePath) << ": " << error << '\n';
         return inspect_exit_code::kCannotRead;
     }
@@ -200,6 +188,7 @@ Options (a value may also be given as --option=VALUE; -- ends the options):
   --channel LETTER     the channel to draw: H (the default) or any other letter for the other
                        channel; a record stores only whether it is "H"
   -h, --help           show this text and exit
+      --version        show the program name and version and exit
 
 Exit codes:
   0  every check passed, or the echogram was written from a file that passes its checks
@@ -213,6 +202,9 @@ int RunInspect(std::span<const std::string_view> arguments, std::ostream& out, s
     const InspectArguments parsed = ParseInspectArguments(arguments);
     switch (parsed.kind) {
         case InspectArguments::Kind::Help: out << InspectHelpText(); return inspect_exit_code::kPassed;
+        case InspectArguments::Kind::Version:
+            out << "ostrelconv-cli " << kVersion << '\n';
+            return inspect_exit_code::kPassed;
         case InspectArguments::Kind::UsageError:
             err << "ostrelconv-cli inspect: " << parsed.usageError << "; see inspect --help\n";
             return inspect_exit_code::kCannotRead;

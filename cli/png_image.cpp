@@ -6,7 +6,7 @@
 
 namespace ostrel::cli {
 
-std::string WritePng(const std::string& path, const inspect::GreyImage& image) {
+std::string WritePng(const std::string& path, const inspect::GreyImage& image, const RunFiles& files) {
     std::string bytes;
     const auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
@@ -15,7 +15,7 @@ std::string WritePng(const std::string& path, const inspect::GreyImage& image) {
         return "cannot be encoded";
     }
     OutputFile file;
-    if (!file.create(path)) return "cannot be created";
+    if (!files.createOutput(file, path)) return "cannot be created";
     file.write(bytes);
     if (!file.commit()) return "cannot be written";
     return {};

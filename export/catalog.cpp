@@ -61,6 +61,7 @@ std::string FileName(std::string_view line) {
 bool Catalog::read(const std::string& path) {
     names_.clear();
     at_ = 0;
+    size_ = 0;
     std::string bytes;
     if (!ReadWhole(path, kMaxBytes, bytes)) return false;
     const std::string text = CatalogText(bytes);
@@ -72,6 +73,7 @@ bool Catalog::read(const std::string& path) {
         if (lineFeed != std::string::npos && end > begin && text[end - 1] == '\r') --end;
         names_ += FileName(std::string_view(text).substr(begin, end - begin));
         names_ += '\n';
+        ++size_;
         begin = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
     }
     return true;

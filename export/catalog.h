@@ -20,12 +20,15 @@ public:
     bool read(const std::string& path);
     // The next name, in file order; false after the last.
     bool next(std::string_view& name);
+    // The number of names.
+    std::size_t size() const { return size_; }
     // Starts again at the first name.
     void rewind() { at_ = 0; }
 
 private:
     std::string names_;  // every name followed by a line feed, which no name holds
     std::size_t at_ = 0;
+    std::size_t size_ = 0;
 };
 
 }  // namespace ostrel

@@ -66,24 +66,38 @@ std::string PairBase(const std::string& folder, const std::string& outputName, s
     return JoinPath(folder, outputName + std::string(DecimalText(pair).view()));
 }
 
-// Every file a catalog run reads (both catalogs and the files of every pair they list) and
-// writes (the export list and the outputs of every pair), known before the first is written.
-RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder, Catalog& positions, Catalog& depths) {
-    RunFiles files;
+// How many pairs a catalog run adds to its files between two looks at the stop request.
+constexpr std::int64_t kPairsBetweenStopChecks = 4096;
+
+// Adds every file a catalog run reads (both catalogs and the files of every pair they list) and
+// writes (the export list and the outputs of every pair) to files, before the first is written;
+// false when the user asked to stop meanwhile.
+bool AddCatalogRunFiles(const ExportRequest& request, const std::string& folder, Catalog& positions, Catalog& depths,
+                        const ExportProgress& progress, RunFiles& files) {
     files.addInput(request.positionInput);
     files.addInput(request.depthInput);
+    files.reserveOutputs(1 + 2 * std::min(positions.size(), depths.size()));
     files.addOutput(JoinPath(folder, request.outputName + ".log"));
-    std::string_view position, depth;
+    std::string_view position, depth, previousPosition, previousDepth;
     for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
-        files.addInput(JoinPath(folder, position));
-        files.addInput(JoinPath(folder, depth));
+        if (pair % kPairsBetweenStopChecks == 0 && progress.stopRequested()) return false;
+        // A name listed again on the next line is the same input; looking it up again costs time.
+        if (pair == 1 || position != previousPosition) files.addInput(JoinPath(folder, position));
+        if (pair == 1 || depth != previousDepth) files.addInput(JoinPath(folder, depth));
+        previousPosition = position;
+        previousDepth = depth;
         const PairPaths outputs = PairOf({}, {}, PairBase(folder, request.outputName, pair));
         files.addOutput(outputs.raw);
         files.addOutput(outputs.sounding);
     }
     positions.rewind();
     depths.rewind();
-    return files;
+    return true;
+}
+
+ExportReport Stopped(StatusLine& status, ExportReport report = {}) {
+    status.status(message::kExportStopped);
+    return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
 }
 
 }  // namespace
@@ -129,10 +143,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
     const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
-    if (outcome == PairOutcome::Stopped) {
-        status.status(message::kExportStopped);
-        return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
-    }
+    if (outcome == PairOutcome::Stopped) return Stopped(status, std::move(report));
     if (outcome == PairOutcome::Converted) status.status(message::kDone);
     CompareCounts(report.lastCounts, status, report);
     return Ended(outcome == PairOutcome::Converted ? ExportReport::Outcome::Done : ExportReport::Outcome::Failed,
@@ -143,16 +154,19 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     StatusLine status(progress);
     Catalog positions;
     if (!positions.read(request.positionInput)) return Failed(status, message::kInputPositionLogError);
+    if (status.stopRequested()) return Stopped(status);
     Catalog depths;
     if (!depths.read(request.depthInput)) return Failed(status, message::kInputDepthLogError);
+    if (status.stopRequested()) return Stopped(status);
 
     // Names in both catalogs are relative to the position catalog's folder.
     const std::string folder = DirectoryPart(request.positionInput);
-    const RunFiles files = CatalogRunFiles(request, folder, positions, depths);
+    RunFiles files;
+    if (!AddCatalogRunFiles(request, folder, positions, depths, status, files)) return Stopped(status);
     const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
     // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
-    if (!files.mayWrite(exportListPath) || !exportList.create(exportListPath)) {
+    if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError);
     }
 
@@ -165,8 +179,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
         report.lastCounts = {};
         if (status.stopRequested()) {
             exportList.commit();
-            status.status(message::kExportStopped);
-            return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
+            return Stopped(status, std::move(report));
         }
         if (!positions.next(position) || !depths.next(depth)) break;
         SettingError settingError;
@@ -187,9 +200,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             case PairOutcome::PositionFailed:
                 status.status(std::string(message::kCreateRawFileError) + paths.position);
                 return Ended(ExportReport::Outcome::Failed, status, std::move(report));
-            case PairOutcome::Stopped:
-                status.status(message::kExportStopped);
-                return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
+            case PairOutcome::Stopped: return Stopped(status, std::move(report));
             case PairOutcome::Converted: break;
         }
         status.status(DecimalText(pair));

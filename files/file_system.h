@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@ struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
 
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 // The identity of the file path names, links followed; nothing when there is no such file.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/ascii.h"
+
 namespace ostrel {
 
 namespace {
@@ -13,10 +15,6 @@ constexpr char kSeparator = '\\';
 constexpr std::string_view kSeparators = "/";
 constexpr char kSeparator = '/';
 #endif
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsSeparator(char c) {
     return kSeparators.find(c) != std::string_view::npos;
@@ -58,13 +56,13 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     }
     return true;
 }
 
 std::string WithAsciiLowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), Lower);
+    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
     return text;
 }
 

@@ -1,7 +1,9 @@
 #include "files/run_files.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -47,28 +49,80 @@ std::string OutputTarget(const std::string& path) {
     return target;
 }
 
+// Two unrelated 64-bit hashes of the text (FNV-1a, and a multiply-rotate hash finished by
+// splitmix64's mixer), so that two texts agree on both by chance once in about 2^128.
+RunFiles::OutputKey DigestOf(std::string_view text) {
+    std::uint64_t fnv = 0xCBF29CE484222325ull;
+    std::uint64_t product = text.size();
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        fnv = (fnv ^ byte) * 0x100000001B3ull;
+        product = std::rotl((product ^ byte) * 0x9E3779B97F4A7C15ull, 23);
+    }
+    product = (product ^ (product >> 30)) * 0xBF58476D1CE4E5B9ull;
+    product = (product ^ (product >> 27)) * 0x94D049BB133111EBull;
+    return {fnv, product ^ (product >> 31)};
+}
+
+RunFiles::OutputKey OutputKeyOf(const std::string& path) {
+    return DigestOf(OutputTarget(path));
+}
+
 }  // namespace
 
+RunFiles::RunFiles(const RunFiles& other) {
+    const std::lock_guard lock(other.sorting_);
+    sorted_ = other.sorted_;
+    inputs_ = other.inputs_;
+    outputs_ = other.outputs_;
+    inputsAfterLastCompaction_ = other.inputsAfterLastCompaction_;
+}
+
 void RunFiles::addInput(const std::string& path) {
-    if (const auto identity = IdentityOf(path)) inputs_.insert(*identity);
+    const auto identity = IdentityOf(path);
+    if (!identity) return;
+    inputs_.push_back(*identity);
+    sorted_ = false;
+    // A catalog may list one file many times: the copies go whenever the inputs have doubled.
+    if (inputs_.size() > 2 * inputsAfterLastCompaction_ + 64) {
+        std::sort(inputs_.begin(), inputs_.end());
+        inputs_.erase(std::unique(inputs_.begin(), inputs_.end()), inputs_.end());
+        inputsAfterLastCompaction_ = inputs_.size();
+    }
 }
 
 void RunFiles::addOutput(const std::string& path) {
-    const auto [output, added] = targetOfOutput_.try_emplace(path);
-    if (added) output->second = OutputTarget(path);
-    ++outputTargets_[output->second];
+    outputs_.push_back(OutputKeyOf(path));
+    sorted_ = false;
+}
+
+void RunFiles::reserveOutputs(std::size_t outputs) {
+    outputs_.reserve(outputs_.size() + outputs);
+}
+
+void RunFiles::sortAdded() const {
+    const std::lock_guard lock(sorting_);
+    if (sorted_) return;
+    std::sort(inputs_.begin(), inputs_.end());
+    inputs_.erase(std::unique(inputs_.begin(), inputs_.end()), inputs_.end());
+    std::sort(outputs_.begin(), outputs_.end());
+    sorted_ = true;
 }
 
 bool RunFiles::isInput(const std::string& path) const {
+    sortAdded();
     const auto identity = IdentityOf(path);
-    return identity && inputs_.contains(*identity);
+    return identity && std::binary_search(inputs_.begin(), inputs_.end(), *identity);
 }
 
 bool RunFiles::mayWrite(const std::string& path) const {
     if (isInput(path)) return false;
-    const auto output = targetOfOutput_.find(path);
-    const auto target = outputTargets_.find(output != targetOfOutput_.end() ? output->second : OutputTarget(path));
-    return target == outputTargets_.end() || target->second == 1;
+    const auto [first, last] = std::equal_range(outputs_.begin(), outputs_.end(), OutputKeyOf(path));
+    return last - first <= 1;
+}
+
+bool RunFiles::createOutput(OutputFile& file, const std::string& path) const {
+    return mayWrite(path) && file.create(path);
 }
 
 }  // namespace ostrel

@@ -1,6 +1,11 @@
 // Runs a fuzz target once on every file it is given, and on every file inside the folders it is
 // given, where no fuzzing engine is linked: the seed corpus and the crashes kept from fuzzing
 // replay in the ordinary test suite. A failed invariant aborts the run.
+//
+//   fuzz_<target> FILE_OR_FOLDER... [--may-be-missing FOLDER...]
+//
+// The folders after --may-be-missing are read when the test runs and may not exist yet: the
+// crash folder of a target appears only once fuzzing kept an input, and replays from then on.
 
 #include <algorithm>
 #include <cstddef>
@@ -48,11 +53,18 @@ void Replay(const fs::path& input) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE_OR_FOLDER...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE_OR_FOLDER... [--may-be-missing FOLDER...]\n", argv[0]);
         return 2;
     }
     std::vector<fs::path> inputs;
+    bool mayBeMissing = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--may-be-missing") {
+            mayBeMissing = true;
+            continue;
+        }
+        std::error_code error;
+        if (mayBeMissing && !fs::exists(argv[i], error) && !error) continue;
         if (!CollectInputs(argv[i], inputs)) {
             std::fprintf(stderr, "cannot read inputs from %s\n", argv[i]);
             return 2;

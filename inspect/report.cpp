@@ -16,7 +16,7 @@ FileReport InspectFile(const FileToInspect& file) {
     FileReport report;
     report.path = file.path;
     report.kind = file.kind;
-    if (report.kind == FileKind::Sounding) {
+    if (report.kind == ExportedFileKind::Sounding) {
         report.sounding = InspectSoundingFile(file.path);
         if (report.sounding->ok()) report.checks = SoundingChecks(report.sounding->inspection);
     } else {
@@ -28,7 +28,7 @@ FileReport InspectFile(const FileToInspect& file) {
 
 std::vector<std::pair<const FileReport*, const FileReport*>> ExportPairs(const std::vector<FileReport>& files) {
     std::vector<const FileReport*> soundings, raws;
-    for (const FileReport& file : files) (file.kind == FileKind::Sounding ? soundings : raws).push_back(&file);
+    for (const FileReport& file : files) (file.kind == ExportedFileKind::Sounding ? soundings : raws).push_back(&file);
     std::vector<std::pair<const FileReport*, const FileReport*>> pairs;
     if (soundings.size() == 1 && raws.size() == 1) {
         pairs.emplace_back(soundings.front(), raws.front());
@@ -42,20 +42,20 @@ std::vector<std::pair<const FileReport*, const FileReport*>> ExportPairs(const s
     return pairs;
 }
 
-ExportReport InspectExport(const FileReport& sounding, const FileReport& raw) {
-    ExportReport report{sounding.path, raw.path, AlignEpochs(sounding.path, raw.path), {}};
+PairComparison InspectExport(const FileReport& sounding, const FileReport& raw) {
+    PairComparison report{sounding.path, raw.path, AlignEpochs(sounding.path, raw.path), {}};
     if (report.result.ok()) report.checks = AlignmentChecks(report.result.alignment);
     return report;
 }
 
-Verdict VerdictOf(const std::vector<FileReport>& files, const std::vector<ExportReport>& exports) {
+Verdict VerdictOf(const std::vector<FileReport>& files, const std::vector<PairComparison>& exports) {
     bool readable = true;
     bool passed = true;
     for (const FileReport& file : files) {
         readable = readable && file.readable();
         passed = passed && AllPassed(file.checks);
     }
-    for (const ExportReport& report : exports) {
+    for (const PairComparison& report : exports) {
         readable = readable && report.result.ok();
         passed = passed && AllPassed(report.checks);
     }
@@ -65,10 +65,10 @@ Verdict VerdictOf(const std::vector<FileReport>& files, const std::vector<Export
 
 }  // namespace
 
-std::optional<FileKind> KindOf(std::string_view path) {
+std::optional<ExportedFileKind> KindOf(std::string_view path) {
     const std::string extension = ExtensionOf(path);
-    if (EqualsIgnoringCase(extension, ".bin")) return FileKind::Sounding;
-    if (EqualsIgnoringCase(extension, ".raw")) return FileKind::Raw;
+    if (EqualsIgnoringCase(extension, ".bin")) return ExportedFileKind::Sounding;
+    if (EqualsIgnoringCase(extension, ".raw")) return ExportedFileKind::Raw;
     return std::nullopt;
 }
 

@@ -12,21 +12,22 @@
 
 namespace ostrel::inspect {
 
-enum class FileKind { Sounding, Raw };
+// The two files an export writes, as the inspection tells them apart.
+enum class ExportedFileKind { Sounding, Raw };
 
 // Told by the extension in any case: .bin is a sounding file, .raw a raw survey file; a file with
 // any other extension is neither and cannot be inspected.
-std::optional<FileKind> KindOf(std::string_view path);
+std::optional<ExportedFileKind> KindOf(std::string_view path);
 
 struct FileToInspect {
     std::string path;
-    FileKind kind = FileKind::Sounding;
+    ExportedFileKind kind = ExportedFileKind::Sounding;
 };
 
 // One file: what it holds and its own checks, or why it could not be read.
 struct FileReport {
     std::string path;
-    FileKind kind = FileKind::Sounding;
+    ExportedFileKind kind = ExportedFileKind::Sounding;
     std::optional<SoundingInspectionResult> sounding;  // of a sounding file
     std::optional<RawInspectionResult> raw;            // of a raw survey file
     std::vector<Check> checks;                         // none when the file could not be read
@@ -36,7 +37,7 @@ struct FileReport {
 };
 
 // The sounding file and the raw survey file of one export, compared epoch by epoch.
-struct ExportReport {
+struct PairComparison {
     std::string soundingPath;
     std::string rawPath;
     EpochAlignmentResult result;
@@ -47,8 +48,8 @@ struct ExportReport {
 enum class Verdict { Passed, CheckFailed, CannotRead };
 
 struct InspectionReport {
-    std::vector<FileReport> files;      // in the order given
-    std::vector<ExportReport> exports;  // of the readable files that make up one export
+    std::vector<FileReport> files;        // in the order given
+    std::vector<PairComparison> exports;  // of the readable files that make up one export
     Verdict verdict = Verdict::Passed;
 };
 

@@ -81,7 +81,7 @@ void WriteRaw(JsonWriter& json, const RawInspection& r) {
 void WriteFile(JsonWriter& json, const FileReport& file) {
     json.beginObject();
     json.key("path").string(file.path);
-    json.key("type").string(file.kind == FileKind::Sounding ? "sounding" : "raw");
+    json.key("type").string(file.kind == ExportedFileKind::Sounding ? "sounding" : "raw");
     json.key("readable").boolean(file.readable());
     if (!file.readable()) json.key("error").string(file.error());
     else if (file.sounding) WriteSounding(json, file.sounding->inspection);
@@ -91,7 +91,7 @@ void WriteFile(JsonWriter& json, const FileReport& file) {
 }
 
 // pos_cnt and snd_cnt are the two counts as the export compares them.
-void WriteExport(JsonWriter& json, const ExportReport& report) {
+void WriteExport(JsonWriter& json, const PairComparison& report) {
     json.beginObject();
     json.key("sounding").string(report.soundingPath);
     json.key("raw").string(report.rawPath);
@@ -119,7 +119,7 @@ void WriteReportJson(std::ostream& out, const InspectionReport& report) {
     for (const FileReport& file : report.files) WriteFile(json, file);
     json.endArray();
     json.key("exports").beginArray();
-    for (const ExportReport& exported : report.exports) WriteExport(json, exported);
+    for (const PairComparison& exported : report.exports) WriteExport(json, exported);
     json.endArray();
     json.key("passed").boolean(report.verdict == Verdict::Passed);
     json.endObject();

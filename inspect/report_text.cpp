@@ -117,7 +117,7 @@ void WriteSection(std::ostream& out, const std::string& title, const std::string
 }
 
 void WriteFile(std::ostream& out, const FileReport& file) {
-    if (file.kind == FileKind::Sounding) {
+    if (file.kind == ExportedFileKind::Sounding) {
         WriteSection(out, file.path + "  (sounding file)", file.error(),
                      file.readable() ? SoundingRows(file.sounding->inspection) : Rows{}, file.checks);
     } else {
@@ -126,7 +126,7 @@ void WriteFile(std::ostream& out, const FileReport& file) {
     }
 }
 
-void WriteExport(std::ostream& out, const ExportReport& report) {
+void WriteExport(std::ostream& out, const PairComparison& report) {
     const Rows rows = report.result.ok() ? AlignmentRows(report.result.alignment) : Rows{};
     WriteSection(out, report.soundingPath + " + " + report.rawPath + "  (one export)", report.result.error, rows,
                  report.checks);
@@ -145,7 +145,7 @@ void WriteReportText(std::ostream& out, const InspectionReport& report) {
         WriteFile(out, file);
         out << '\n';
     }
-    for (const ExportReport& exported : report.exports) {
+    for (const PairComparison& exported : report.exports) {
         WriteExport(out, exported);
         out << '\n';
     }

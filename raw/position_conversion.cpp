@@ -95,10 +95,7 @@ ConversionResult ConvertPositionData(const PositionConversion& conversion, const
     LineReader positionFile(conversion.positionPath);
     if (!positionFile.isOpen()) return ConversionResult::Failed(message::kRawInputDataError);
     const bool withScales = conversion.epochScales != nullptr;
-    RunFiles ownInput;
-    ownInput.addInput(conversion.positionPath);
-    if (!files.mayWrite(conversion.rawPath) || ownInput.isInput(conversion.rawPath) ||
-        !rawFile.create(conversion.rawPath)) {
+    if (!files.createOutput(rawFile, conversion.rawPath)) {
         return ConversionResult::Failed(message::kRawOutputDataError);
     }
 

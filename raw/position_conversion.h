@@ -23,10 +23,11 @@ struct PositionConversion {
 // Turns a position file (one header line, then one line per epoch) into a raw survey file. The
 // count is the number of data lines minus one (-1 for none).
 //
-// The position file is opened and read before the raw survey file is created in rawFile, which is
-// refused when it names a file that files says it may not write, or the position file itself.
-// The raw survey file is left closed but not in place: the caller commits it (or discards it)
-// once the pair is finished.
+// The position file is opened and read before the raw survey file is created in rawFile through
+// files, which refuses it when it names an input or another output of the run: the caller adds
+// the position file and the raw survey file to files first, as the export does. The raw survey
+// file is left closed but not in place: the caller commits it (or discards it) once the pair is
+// finished.
 ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
                                      ConversionProgress& progress);
 

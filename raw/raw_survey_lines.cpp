@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "files/ascii.h"
 #include "raw/raw_survey_format.h"
 
 namespace ostrel::raw {
@@ -11,13 +12,9 @@ namespace {
 // More digits than this before the point cannot be a time of day in milliseconds.
 constexpr std::size_t kMaxWholeDigits = 12;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
     std::size_t end = at;
-    while (end < text.size() && IsDigit(text[end])) ++end;
+    while (end < text.size() && IsAsciiDigit(text[end])) ++end;
     return end - at;
 }
 

@@ -12,12 +12,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-${OSTREL_FUZZ_SECONDS:-20}}"
 
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+source "$root/scripts/sanitizer_flags.sh"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -O1" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+  -DCMAKE_CXX_FLAGS="$SANITIZER_FLAGS -fsanitize=fuzzer-no-link -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZER_FLAGS" \
   -DOSTREL_BUILD_APP=OFF \
   -DOSTREL_BUILD_PACKAGING=OFF \
   -DOSTREL_FUZZ=ON >/dev/null

@@ -8,14 +8,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
 
 compiler="$(command -v clang++ || command -v g++)"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+source "$root/scripts/sanitizer_flags.sh"
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$compiler" \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS="$sanitize -O1" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
-  -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
+  -DCMAKE_CXX_FLAGS="$SANITIZER_FLAGS -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZER_FLAGS" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$SANITIZER_FLAGS" \
   -DOSTREL_BUILD_APP=ON
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1"

@@ -18,7 +18,8 @@ install_build_packages() {
   install_missing_packages "${OSTREL_PACKAGES[@]}"
 }
 
+# configure_and_build [CMAKE ARGUMENT...]
 configure_and_build() {
-  cmake -S "$OSTREL_ROOT" -B "$OSTREL_BUILD" -G Ninja
+  cmake -S "$OSTREL_ROOT" -B "$OSTREL_BUILD" -G Ninja "$@"
   cmake --build "$OSTREL_BUILD" --parallel "$(nproc)"
 }

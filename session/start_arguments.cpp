@@ -1,5 +1,9 @@
 #include "session/start_arguments.h"
 
+#include <algorithm>
+
+#include "options/command_line_options.h"
+
 #include "version/version.h"
 
 namespace ostrel::session {
@@ -31,10 +35,6 @@ On Linux the dialog also takes Qt's own options, such as -platform NAME.
 ostrelconv-cli does the same conversion without a dialog.
 )";
 
-bool LooksLikeOption(std::string_view argument) {
-    return argument.size() > 1 && argument.front() == '-';
-}
-
 }  // namespace
 
 std::optional<StartArguments> ParseStartArguments(std::span<const std::string> arguments, std::string& usageError) {
@@ -43,28 +43,29 @@ std::optional<StartArguments> ParseStartArguments(std::span<const std::string> a
         parsed.request = *request;
         return parsed;
     }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--open") {
-            // Every argument after it is a file, whatever its name.
-            if (!parsed.fields.empty()) {
-                usageError = "--open takes every file; give no POSITION DEPTH OUTPUT before it";
-                return std::nullopt;
-            }
-            parsed.filesToPlace.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-            return parsed;
-        }
-        if (LooksLikeOption(argument)) {
-            usageError = "unknown option '" + argument + "'";
-            return std::nullopt;
-        }
-        parsed.fields.push_back(argument);
-    }
-    if (parsed.fields.size() > kMostFields) {
-        usageError =
-            "expected at most POSITION DEPTH OUTPUT, got " + std::to_string(parsed.fields.size()) + " arguments";
+    // Every argument after --open is a file, whatever its name; the ones before it are read as
+    // every program of the project reads its arguments.
+    const auto open = std::find(arguments.begin(), arguments.end(), "--open");
+    const std::vector<std::string_view> beforeOpen(arguments.begin(), open);
+    const options::ParsedCommandLine command = options::ParseCommandLine(beforeOpen, {});
+    if (command.kind == options::ParsedCommandLine::Kind::UsageError) {
+        usageError = command.usageError;
         return std::nullopt;
     }
+    if (open != arguments.end()) {
+        if (!command.operands.empty()) {
+            usageError = "--open takes every file; give no POSITION DEPTH OUTPUT before it";
+            return std::nullopt;
+        }
+        parsed.filesToPlace.assign(open + 1, arguments.end());
+        return parsed;
+    }
+    if (command.operands.size() > kMostFields) {
+        usageError =
+            "expected at most POSITION DEPTH OUTPUT, got " + std::to_string(command.operands.size()) + " arguments";
+        return std::nullopt;
+    }
+    parsed.fields.assign(command.operands.begin(), command.operands.end());
     return parsed;
 }
 

@@ -15,8 +15,8 @@ namespace ostrel {
 namespace {
 
 constexpr int kHeaderLines = 3;
-// Channel letter and one skipped character stand between the third comma and the samples.
-constexpr std::size_t kSamplesAfterThirdComma = 3;
+// The channel letter and one skipped character stand between the third comma and the samples.
+constexpr std::size_t kCharactersBeforeSamples = 2;
 
 // One data line as a whole sounding record, written straight into the sounding file; false, with
 // nothing written, when the line lacks its time, its commas or some of its 250 samples.
@@ -26,13 +26,13 @@ bool WriteRecord(std::string_view line, sounding::Header& header, OutputFile& so
     const auto time = ReadTimeOfDay(commas.afterComma(1));
     if (!time || commas.commas() < 3) return false;
     const std::string_view afterThird = commas.afterComma(3);
-    if (afterThird.size() < kSamplesAfterThirdComma - 1 + sounding::kSampleCount) return false;
+    if (afterThird.size() < kCharactersBeforeSamples + sounding::kSampleCount) return false;
 
     sounding::SetChannel(header, afterThird[0]);
     sounding::SetTimeOfDay(header, time->milliseconds);
     unsigned char* record = soundingFile.append(sounding::kRecordSize);
     std::memcpy(record, header.data(), header.size());
-    sounding::StoreSampleCharacters(record + sounding::kSamplesOffset, afterThird.data() + kSamplesAfterThirdComma - 1);
+    sounding::StoreSampleCharacters(record + sounding::kSamplesOffset, afterThird.data() + kCharactersBeforeSamples);
     return true;
 }
 
@@ -54,10 +54,7 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
     sounding::Header header = sounding::MakeHeaderTemplate(settings.draft, settings.scaleWidth, settings.endOfScale);
     LineReader depthFile(conversion.depthPath);
     if (!depthFile.isOpen()) return ConversionResult::Failed(message::kBinInputDataError);
-    RunFiles ownInput;
-    ownInput.addInput(conversion.depthPath);
-    if (!files.mayWrite(conversion.soundingPath) || ownInput.isInput(conversion.soundingPath) ||
-        !soundingFile.create(conversion.soundingPath)) {
+    if (!files.createOutput(soundingFile, conversion.soundingPath)) {
         return ConversionResult::Failed(message::kBinOutputDataError);
     }
 

@@ -26,10 +26,10 @@ struct DepthConversion {
 // first comma, the channel letter after the third comma, one character skipped, then 250 sample
 // characters) into a sounding file. The count is the number of epochs, two records each.
 //
-// The depth file is opened and read before the sounding file is created in soundingFile, which is
-// refused when it names a file that files says it may not write, or the depth file itself. The
-// sounding file is left closed but not in place: the caller commits it (or discards it) once the
-// pair is finished.
+// The depth file is opened and read before the sounding file is created in soundingFile through
+// files, which refuses it when it names an input or another output of the run: the caller adds
+// the depth file and the sounding file to files first, as the export does. The sounding file is
+// left closed but not in place: the caller commits it (or discards it) once the pair is finished.
 ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFiles& files, OutputFile& soundingFile,
                                   ConversionProgress& progress);
 

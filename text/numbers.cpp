@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "files/ascii.h"
+
 namespace ostrel {
 
 namespace {
@@ -11,17 +13,11 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 bool IsNanChar(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 std::size_t SkipBlanks(std::string_view text) {
@@ -40,7 +36,7 @@ struct LiteralExtent {
 // Length of the start of text that matches word, letters in any case.
 std::size_t MatchWord(std::string_view text, std::size_t at, std::string_view word) {
     std::size_t n = 0;
-    while (n < word.size() && at + n < text.size() && Lower(text[at + n]) == word[n]) ++n;
+    while (n < word.size() && at + n < text.size() && AsciiLower(text[at + n]) == word[n]) ++n;
     return n;
 }
 
@@ -51,10 +47,10 @@ std::size_t SkipDigits(std::string_view text, std::size_t at, bool (*isDigit)(ch
 
 // An exponent (marker, optional sign, digits) at `at`; extends the extent only as far as it goes.
 void ReadExponent(std::string_view text, std::size_t at, char marker, LiteralExtent& extent) {
-    if (at >= text.size() || Lower(text[at]) != marker) return;
+    if (at >= text.size() || AsciiLower(text[at]) != marker) return;
     std::size_t i = at + 1;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digitsEnd = SkipDigits(text, i, IsDigit);
+    const std::size_t digitsEnd = SkipDigits(text, i, IsAsciiDigit);
     if (digitsEnd > i) {
         extent.prefix = extent.match = digitsEnd;
     } else {
@@ -92,15 +88,15 @@ LiteralExtent ReadLiteral(std::string_view text) {
     LiteralExtent extent;
     extent.prefix = i;
     if (i >= text.size()) return extent;
-    const char first = Lower(text[i]);
+    const char first = AsciiLower(text[i]);
     if (first == 'i' || first == 'n') return ReadSpecial(text, i);
 
-    const bool hex = text[i] == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x';
+    const bool hex = text[i] == '0' && i + 1 < text.size() && AsciiLower(text[i + 1]) == 'x';
     if (hex) {
         extent.match = i + 1;  // the "0" alone
         i += 2;
     }
-    bool (*const isDigit)(char) = hex ? IsHexDigit : IsDigit;
+    bool (*const isDigit)(char) = hex ? IsHexDigit : IsAsciiDigit;
     const std::size_t integerEnd = SkipDigits(text, i, isDigit);
     std::size_t end = integerEnd;
     bool digits = integerEnd > i;
@@ -122,7 +118,7 @@ long long ExponentOf(std::string_view text) {
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
     long long value = 0;
     for (const char c : text) {
-        if (!IsDigit(c)) break;
+        if (!IsAsciiDigit(c)) break;
         value = std::min(value * 10 + (c - '0'), 1000000LL);
     }
     return negative ? -value : value;
@@ -148,7 +144,7 @@ bool IsTooLarge(std::string_view literal, bool hex) {
 double ValueOf(std::string_view literal) {
     const bool negative = literal.front() == '-';
     if (literal.front() == '+' || literal.front() == '-') literal.remove_prefix(1);
-    const bool hex = literal.size() > 1 && literal[0] == '0' && Lower(literal[1]) == 'x';
+    const bool hex = literal.size() > 1 && literal[0] == '0' && AsciiLower(literal[1]) == 'x';
     if (hex) literal.remove_prefix(2);
     double value = 0;
     const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value,
@@ -166,8 +162,8 @@ double ValueOf(std::string_view literal) {
 bool ScanfRefuses(std::string_view text, const LiteralExtent& extent) {
     if (extent.prefix == extent.match) return false;
     const std::size_t i = text.front() == '+' || text.front() == '-' ? 1 : 0;
-    if (Lower(text[i]) == 'i') return true;
-    const bool hex = text[i] == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x';
+    if (AsciiLower(text[i]) == 'i') return true;
+    const bool hex = text[i] == '0' && i + 1 < text.size() && AsciiLower(text[i + 1]) == 'x';
     return hex && !(i + 2 < text.size() && (IsHexDigit(text[i + 2]) || text[i + 2] == '.'));
 }
 
@@ -192,7 +188,7 @@ std::optional<ScannedInt> ScanInt(std::string_view text) {
     std::size_t i = SkipBlanks(text);
     const std::size_t signAt = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digitsEnd = SkipDigits(text, i, IsDigit);
+    const std::size_t digitsEnd = SkipDigits(text, i, IsAsciiDigit);
     if (digitsEnd == i) return std::nullopt;
     long long value = 0;
     for (std::size_t d = i; d < digitsEnd; ++d) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "files/ascii.h"
 #include "text/numbers.h"
 
 namespace ostrel {
@@ -106,15 +107,11 @@ long long TruncateSum(long long whole, int fractionSign) {
     return whole;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Up to maxDigits digits at text[at] as a number, moving at past them; returns how many there were.
 std::size_t ReadDigits(std::string_view text, std::size_t& at, std::size_t maxDigits, std::uint64_t& value) {
     value = 0;
     std::size_t count = 0;
-    while (at < text.size() && IsDigit(text[at]) && count < maxDigits) {
+    while (at < text.size() && IsAsciiDigit(text[at]) && count < maxDigits) {
         value = value * 10 + static_cast<std::uint64_t>(text[at++] - '0');
         ++count;
     }
@@ -144,7 +141,8 @@ std::optional<TimeOfDay> ReadPlainTimeOfDay(std::string_view text) {
     }
     // Whatever could still belong to the number (more digits, an exponent, a hexadecimal prefix)
     // is for the general reading.
-    if (at < text.size() && (IsDigit(text[at]) || std::string_view(".eExX").find(text[at]) != std::string_view::npos)) {
+    if (at < text.size() &&
+        (IsAsciiDigit(text[at]) || std::string_view(".eExX").find(text[at]) != std::string_view::npos)) {
         return {};
     }
     std::uint64_t scale = 1;

@@ -25,6 +25,7 @@
 #include "files/open_file.h"
 #include "files/paths.h"
 #include "files/program_arguments.h"
+#include "options/command_line_options.h"
 #include "version/version.h"
 
 #ifdef _WIN32
@@ -39,7 +40,7 @@ constexpr std::int64_t kRunStartMilliseconds = (8 * 3600 + 15 * 60) * 1000;  // 
 constexpr std::int64_t kDayMilliseconds = 24 * 3600 * 1000;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Options {
+struct Survey {
     std::int64_t epochs = 1000;
     std::uint64_t seed = 1;
     std::string folder;
@@ -54,7 +55,7 @@ const char* const kHelp =
     "epochs (default 1000), the same files for the same seed S (default 1). OUTPUT_FOLDER is\n"
     "created when it does not exist.\n"
     "\n"
-    "Options:\n"
+    "Options (a value may also be given as --option=VALUE; -- ends the options):\n"
     "  --epochs N    the number of epochs (default 1000)\n"
     "  --seed S      the seed of the random seabed, heave and noise (default 1)\n"
     "  -h, --help    show this text and exit\n"
@@ -78,17 +79,18 @@ private:
     std::uint64_t state_;
 };
 
-// Appends to a file through a large buffer; nothing is flushed per line.
-class OutputFile {
+// Writes a new text file straight in place through a large buffer, nothing flushed per line: a
+// generated survey replaces no file worth keeping, so it is not written beside its final name.
+class BufferedTextFile {
 public:
-    explicit OutputFile(const std::string& path) : file_(ostrel::OpenFile(path, "wb")) {
+    explicit BufferedTextFile(const std::string& path) : file_(ostrel::OpenFile(path, "wb")) {
         buffer_.reserve(kCapacity + 4096);
     }
-    ~OutputFile() {
+    ~BufferedTextFile() {
         if (file_) std::fclose(file_);
     }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    BufferedTextFile(const BufferedTextFile&) = delete;
+    BufferedTextFile& operator=(const BufferedTextFile&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
     std::string& line() { return buffer_; }
@@ -216,7 +218,7 @@ private:
 
 // Y,X,depth,depth,0,time, then the navigation fields the converter does not use, then the scale
 // as field 42.
-void writePositionLine(OutputFile& file, const Epoch& e) {
+void writePositionLine(BufferedTextFile& file, const Epoch& e) {
     std::string& out = file.line();
     appendFixed(out, e.north, 2);
     out.push_back(',');
@@ -265,7 +267,7 @@ void appendSamples(std::string& out, const Ping& ping, int scale, Random& random
     }
 }
 
-void writeDepthLine(OutputFile& file, std::int64_t record, const Epoch& e, const Ping& ping, Random& random) {
+void writeDepthLine(BufferedTextFile& file, std::int64_t record, const Epoch& e, const Ping& ping, Random& random) {
     std::string& out = file.line();
     appendInteger(out, record);
     out.push_back(',');
@@ -278,7 +280,7 @@ void writeDepthLine(OutputFile& file, std::int64_t record, const Epoch& e, const
     file.lineDone();
 }
 
-void writeHeaders(OutputFile& positions, OutputFile& depths) {
+void writeHeaders(BufferedTextFile& positions, BufferedTextFile& depths) {
     std::string& header = positions.line();
     header += "Y,X,Depth H,Depth L,Flag,Time";
     for (int field = 7; field <= 41; ++field) header += ",Field " + std::to_string(field);
@@ -286,33 +288,33 @@ void writeHeaders(OutputFile& positions, OutputFile& depths) {
     depths.line() += "Echo sounder export\nChannels H L, 250 samples per ping\nRecord,Time,Gain,Channel,Samples\n";
 }
 
-bool writeSurvey(const Options& options) {
+bool writeSurvey(const Survey& survey) {
     std::error_code folderError;
-    std::filesystem::create_directories(ostrel::FsPath(options.folder), folderError);
+    std::filesystem::create_directories(ostrel::FsPath(survey.folder), folderError);
     if (folderError) {
-        std::cerr << "ostrelconv-make-survey: cannot create the folder " << options.folder << ": "
+        std::cerr << "ostrelconv-make-survey: cannot create the folder " << survey.folder << ": "
                   << folderError.message() << "\n";
         return false;
     }
-    const std::string base = ostrel::JoinPath(options.folder, options.name);
-    OutputFile positions(base + "_pos.csv");
-    OutputFile depths(base + "_dpt.csv");
+    const std::string base = ostrel::JoinPath(survey.folder, survey.name);
+    BufferedTextFile positions(base + "_pos.csv");
+    BufferedTextFile depths(base + "_dpt.csv");
     if (!positions.isOpen() || !depths.isOpen()) {
         std::cerr << "ostrelconv-make-survey: cannot create " << base << "_pos.csv or _dpt.csv\n";
         return false;
     }
 
-    Random random(options.seed);
+    Random random(survey.seed);
     const Seabed seabed(random);
     SurveyTrack track(seabed, random);
     writeHeaders(positions, depths);
-    for (std::int64_t i = 0; i < options.epochs; ++i) {
+    for (std::int64_t i = 0; i < survey.epochs; ++i) {
         const Epoch e = track.epoch(i);
         writePositionLine(positions, e);
         writeDepthLine(depths, 2 * i + 1, e, Ping{'H', e.depthHigh, 72, 4}, random);
         writeDepthLine(depths, 2 * i + 2, e, Ping{'L', e.depthLow, 40, 7}, random);
     }
-    writePositionLine(positions, track.epoch(options.epochs));
+    writePositionLine(positions, track.epoch(survey.epochs));
 
     const bool positionsWritten = positions.close();
     const bool depthsWritten = depths.close();
@@ -329,46 +331,44 @@ bool parseNumber(std::string_view text, Number& value) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
-// Fills options from the arguments after the program name; returns an error text, empty when
-// they are fine.
-std::string parseArguments(const std::vector<std::string>& arguments, Options& options) {
-    std::string_view positional[2];
-    int positionals = 0;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--epochs" || argument == "--seed") {
-            if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
-            const std::string_view value = arguments[++i];
-            const bool ok = argument == "--epochs" ? parseNumber(value, options.epochs) && options.epochs >= 0
-                                                   : parseNumber(value, options.seed);
-            if (!ok) return "not a valid " + std::string(argument) + " value: '" + std::string(value) + "'";
-        } else if (positionals < 2) {
-            positional[positionals++] = argument;
-        } else {
-            return "too many arguments";
-        }
+constexpr ostrel::options::Option kOptions[] = {
+    {"--epochs", true},
+    {"--seed", true},
+};
+
+// Fills survey from the options and operands; returns an error text, empty when they are fine.
+std::string takeArguments(const ostrel::options::ParsedCommandLine& commandLine, Survey& survey) {
+    for (const ostrel::options::GivenOption& option : commandLine.options) {
+        const bool ok = option.name == "--epochs" ? parseNumber(option.value, survey.epochs) && survey.epochs >= 0
+                                                  : parseNumber(option.value, survey.seed);
+        if (!ok) return "not a valid " + std::string(option.name) + " value: '" + std::string(option.value) + "'";
     }
-    if (positionals < 2) return "expected OUTPUT_FOLDER and NAME";
-    options.folder = positional[0];
-    options.name = positional[1];
+    if (commandLine.operands.size() > 2) return "too many arguments";
+    if (commandLine.operands.size() < 2) return "expected OUTPUT_FOLDER and NAME";
+    survey.folder = commandLine.operands[0];
+    survey.name = commandLine.operands[1];
     return {};
 }
 
 int run(const std::vector<std::string>& arguments) {
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const ostrel::options::ParsedCommandLine commandLine = ostrel::options::ParseCommandLine(views, kOptions);
+    if (commandLine.kind == ostrel::options::ParsedCommandLine::Kind::Help) {
         std::cout << kUsage << kHelp;
         return 0;
     }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    if (commandLine.kind == ostrel::options::ParsedCommandLine::Kind::Version) {
         std::cout << "ostrelconv-make-survey " << ostrel::kVersion << '\n';
         return 0;
     }
-    Options options;
-    if (const std::string error = parseArguments(arguments, options); !error.empty()) {
+    Survey survey;
+    std::string error = commandLine.usageError;
+    if (error.empty()) error = takeArguments(commandLine, survey);
+    if (!error.empty()) {
         std::cerr << "ostrelconv-make-survey: " << error << "\n" << kUsage;
         return 2;
     }
-    return writeSurvey(options) ? 0 : 1;
+    return writeSurvey(survey) ? 0 : 1;
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ protected:
         SettingError settingError;
         const auto settings = ReadRecordSettings(run.request.settings, settingError);
         EXPECT_TRUE(settings) << settingError.text;
+        inputs.addInput(path);
         OutputFile soundingFile;
         const ConversionResult result = ConvertDepthData(
             {path, soundingPath, settings.value_or(sounding::RecordSettings{})}, inputs, soundingFile, run);

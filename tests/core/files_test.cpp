@@ -178,6 +178,20 @@ TEST_F(RunFilesTest, OtherFilesAreNotInputs) {
     EXPECT_FALSE(RunFiles().isInput(positionPath));
 }
 
+// A catalog may list a file many times and thousands of files: each stays known as an input.
+TEST_F(RunFilesTest, KnowsEveryInputOfALongRun) {
+    const std::string other = folder.write("other.csv", "other");
+    for (int pair = 0; pair < 5000; ++pair) {
+        files.addInput(pair % 2 == 0 ? positionPath : depthPath);
+        files.addInput(folder.path("missing" + std::to_string(pair) + ".csv"));
+    }
+    files.addInput(other);
+    EXPECT_TRUE(files.isInput(positionPath));
+    EXPECT_TRUE(files.isInput(depthPath));
+    EXPECT_TRUE(files.isInput(other));
+    EXPECT_FALSE(files.isInput(folder.path("missing1.csv")));
+}
+
 // Two outputs of a run that name one file: the second would replace the first.
 struct OutputPair {
     const char* label;
@@ -204,6 +218,7 @@ TEST_F(RunFilesTest, OutputsThatNameOneFileMayNotBeWritten) {
         files,
         {
             {"distinct files", folder.path("a.raw"), folder.path("a.bin"), true, true},
+            {"one path twice", folder.path("t.raw"), folder.path("t.raw"), false, false},
             {"another spelling", (folder.root() / "sub" / ".." / "s.bin").string(), folder.path("s.bin"), false, false},
 #ifdef _WIN32
             {"another case, which Windows file names ignore", folder.path("S.Bin"), folder.path("s.bin"), false, false},

@@ -121,6 +121,7 @@ protected:
     // and the raw survey file is put in place at once, as at the end of the pair. Given a sounding
     // file, each epoch's scale goes into its two records as the conversion hands it over.
     ConversionResult convertFile(const std::string& path, const std::optional<std::string>& sounding = std::nullopt) {
+        inputs.addInput(path);
         OutputFile rawFile;
         const ConversionResult result =
             testing::ConvertPositionDataWithScalesInto(sounding, {path, rawPath}, inputs, rawFile, run);

@@ -98,6 +98,10 @@ protected:
     Outcome oneAfterTheOther() {
         testing::RecordingExport progress;
         RunFiles files;
+        files.addInput(folder.path("after/dpt.csv"));
+        files.addInput(folder.path("after/pos.csv"));
+        files.addOutput(folder.path("after/o.bin"));
+        files.addOutput(folder.path("after/o.raw"));
         Outcome outcome;
         OutputFile sounding;
         const ConversionResult depth = ConvertDepthData(

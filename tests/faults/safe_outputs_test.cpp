@@ -198,5 +198,23 @@ TEST_F(SafeOutputsTest, StoppedCatalogRunKeepsThePairsBeforeInItsExportList) {
     EXPECT_FALSE(folder.exists("line72.raw"));
 }
 
+// A stop asked for while the catalogs are read and every file they list is checked, before the
+// first pair: nothing is converted and the previous export list stays.
+TEST_F(SafeOutputsTest, StopWhileCatalogsAreCheckedWritesNothing) {
+    std::string positions, depths;
+    for (int pair = 0; pair < 5000; ++pair) {
+        positions += "pos1.csv\n";
+        depths += "dpt1.csv\n";
+    }
+    useCatalogs(positions, depths);
+    folder.write("line7.log", "previous export list");
+    run.stopAfterStatusUpdates = 0;
+
+    EXPECT_EQ(runExport().outcome, Kind::Stopped);
+    EXPECT_EQ(run.statusHistory, std::vector<std::string>{"Export Stopped"});
+    EXPECT_EQ(folder.read("line7.log"), "previous export list");
+    EXPECT_FALSE(folder.exists("line71.bin"));
+}
+
 }  // namespace
 }  // namespace ostrel

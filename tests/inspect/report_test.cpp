@@ -29,10 +29,11 @@ class InspectedFiles : public TempFolderTest {
 protected:
     // A readable file of the kind its extension names; a name starting "missing" stays absent.
     FileToInspect file(const std::string& name) const {
-        const FileKind kind = *KindOf(name);
+        const ExportedFileKind kind = *KindOf(name);
         if (name.starts_with("missing")) return {folder.path(name), kind};
-        const std::string bytes = kind == FileKind::Sounding ? SoundingFile(3, kTen, Silence, Silence)
-                                                             : RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5});
+        const std::string bytes = kind == ExportedFileKind::Sounding
+                                      ? SoundingFile(3, kTen, Silence, Silence)
+                                      : RawSurveyFile({36000.0, 36000.5, 36001.0, 36001.5});
         return {folder.write(name, bytes), kind};
     }
 };
@@ -57,7 +58,7 @@ TEST_F(InspectedFiles, AnExportIsASoundingAndARawSurveyFileOfOneNameOrTheOnlyOne
         std::vector<FileToInspect> files;
         for (const std::string& name : c.names) files.push_back(file(name));
         std::vector<std::string> exports;
-        for (const ExportReport& exported : InspectFiles(files).exports)
+        for (const PairComparison& exported : InspectFiles(files).exports)
             exports.push_back(NamePart(exported.soundingPath) + " + " + NamePart(exported.rawPath));
         EXPECT_EQ(exports, c.exports);
     }
@@ -93,7 +94,7 @@ TEST(ReportText, WhatCouldNotBeReadShowsOnlyWhy) {
     InspectionReport report;
     FileReport raw;
     raw.path = "line7.raw";
-    raw.kind = FileKind::Raw;
+    raw.kind = ExportedFileKind::Raw;
     raw.raw = RawInspectionResult{{}, "read error after 20 lines"};
     report.files.push_back(raw);
     report.exports.push_back({"line7.bin", "line7.raw", {{}, "raw survey file: cannot be opened"}, {}});
