@@ -164,6 +164,66 @@ TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
 }
 
+// A pair that fails for any reason is one unit: neither of its files is put in place, so the
+// previous pair's files stay together, and the status line says what failed as it always has.
+struct FailedPair {
+    const char* name;
+    const char* position;  // in the folder
+    const char* depth;
+    bool fixedScales;
+    std::string status;
+};
+
+void PrintTo(const FailedPair& pair, std::ostream* os) {
+    *os << pair.name;
+}
+
+class FailedPairTest : public SafeOutputsTest, public ::testing::WithParamInterface<FailedPair> {};
+
+TEST_P(FailedPairTest, LeavesThePreviousFilesOfThePair) {
+    const FailedPair& pair = GetParam();
+    useSinglePair();
+    folder.write("broken_pos.csv", PositionFileOfEpochs(600).replace(3000, 1, "x\n"));
+    folder.write("broken_dpt.csv", DepthFileOfEpochs(600).replace(200000, 1, "x\n"));
+    fs::create_directory(folder.path("folder.csv"));
+    folder.write("o.raw", "previous raw survey file");
+    folder.write("o.bin", "previous sounding file");
+    run.request.positionInput = folder.path(pair.position);
+    run.request.depthInput = folder.path(pair.depth);
+    run.request.settings.scalesFromPositionFile = !pair.fixedScales;
+
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), pair.status);
+    EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+    EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+    EXPECT_TRUE(run.report.writtenFiles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FailedPairTest,
+    ::testing::Values(FailedPair{"MissingPositionFile", "typo.csv", "dpt.csv", false, "Raw Input Data Error"},
+                      FailedPair{"MissingPositionFileFixedScales", "typo.csv", "dpt.csv", true, "Raw Input Data Error"},
+                      FailedPair{"PositionFileThatIsAFolder", "folder.csv", "dpt.csv", false, "Raw Input Data Error"},
+                      FailedPair{"PositionFileGivenTwice", "pos.csv", "pos.csv", false, "Bin Read Error"},
+                      FailedPair{"SwappedFiles", "dpt.csv", "pos.csv", false, "Bin Read Error"},
+                      FailedPair{"DepthFileGivenTwice", "dpt.csv", "dpt.csv", false, "Raw Output TimeTag Error"},
+                      FailedPair{"DepthFileBrokenInTheMiddle", "pos.csv", "broken_dpt.csv", false, "Bin Read Error"},
+                      FailedPair{"PositionFileBrokenInTheMiddle", "broken_pos.csv", "dpt.csv", true,
+                                 "Raw Output TimeTag Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeOutputsTest, CatalogRunThatPutsNoPairInPlaceKeepsThePreviousExportList) {
+    for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{2}, SIZE_MAX}) {
+        SCOPED_TRACE(stopAfter);
+        useCatalogs("pos1.csv\npos2.csv\n", "typo.csv\ndpt2.csv\n");
+        folder.write("line7.log", "line71.raw\r\nline72.raw\r\n");
+        run.stopAfterStatusUpdates = stopAfter;
+
+        runExport();
+        EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
+    }
+}
+
 // A stop asked for after the status line was set a given number of times: before the first
 // record, during the depth conversion, and (with the scales typed in, when the position
 // conversion follows the depth conversion and shows its epochs) during the position conversion.
