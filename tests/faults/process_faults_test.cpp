@@ -250,6 +250,31 @@ TEST_F(ProcessFaultTest, ClosedStandardErrorTakesNoOutputFile) {
     EXPECT_EQ(folder.read("L.log"), "L1.raw\r\n");
 }
 
+// Inspecting a pipe that delivers nothing: a signal ends the inspection with its exit code.
+TEST_F(ProcessFaultTest, InspectionOfAStalledPipeStopsOnASignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::remove(folder.path("stalled.bin"));
+        ASSERT_EQ(::mkfifo(folder.path("stalled.bin").c_str(), 0600), 0);
+        Process process({OSTREL_CLI, "inspect", folder.path("stalled.bin")}, folder.path("out.txt"),
+                        folder.path("err.txt"));
+        pipe = ::open(folder.path("stalled.bin").c_str(), O_WRONLY);
+        ASSERT_GE(pipe, 0);
+        std::optional<int> exitCode;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
+            process.signal(signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(pipe);
+        pipe = -1;
+
+        EXPECT_EQ(exitCode, 128 + signal);
+        EXPECT_EQ(folder.read("out.txt"), "");
+        EXPECT_NE(folder.read("err.txt").find("stopped by signal"), std::string::npos) << folder.read("err.txt");
+    }
+}
+
 // Two exports into one output at the same time: each file is whole and from one of them.
 TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords) {
     for (int race = 0; race < 3; ++race) {
