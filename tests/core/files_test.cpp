@@ -138,6 +138,8 @@ TEST_F(OutputFileTest, PendingFilesAreRemovedOnRequestAndOthersAreNot) {
     discarded.discard();
     folder.write("unrelated.bin", "another file");
     ASSERT_EQ(folder.temporaryFiles(), std::vector<std::string>{pending.writtenPath()});
+    // Closed but still pending: Windows takes an open file's name away only when it is closed.
+    pending.close();
 
     RemovePendingTemporaryFiles();
 
