@@ -15,6 +15,10 @@
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace ostrel {
 namespace {
 
@@ -221,6 +225,30 @@ TEST_F(SafeOutputsTest, CatalogRunThatPutsNoPairInPlaceKeepsThePreviousExportLis
 
         runExport();
         EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
+    }
+}
+
+// A read-only output (on Windows the read-only attribute) is refused with its error before
+// anything is written. Root may write any file: as another user this is tested among the faults
+// that need root.
+TEST_F(SafeOutputsTest, ReadOnlyOutputsAreRefused) {
+#ifndef _WIN32
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
+    useSinglePair();
+    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const char* name : {"o.bin", "o.raw"}) {
+        SCOPED_TRACE(name);
+        folder.write("o.raw", "previous raw survey file");
+        folder.write("o.bin", "previous sounding file");
+        fs::permissions(folder.path(name), kWrite, fs::perm_options::remove);
+
+        EXPECT_EQ(runExport().outcome, Kind::Failed);
+        EXPECT_EQ(run.statusLine(), std::string(name) == "o.bin" ? "Bin Output Data Error" : "Raw Output Data Error");
+        EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+        EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+        // Writable again, so that the folder can be removed.
+        fs::permissions(folder.path(name), fs::perms::owner_write, fs::perm_options::add);
     }
 }
 
