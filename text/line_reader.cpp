@@ -36,9 +36,9 @@ bool MayKeepAReadWaiting(std::FILE* file) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, const ConversionProgress* progress) : file_(OpenFile(path, "rb")) {
+LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
     if (!file_) return;
-    if (progress && MayKeepAReadWaiting(file_.get())) waitsFor_ = progress;
+    if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
     buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
     capacity_ = kChunk;
     fill();

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/conversion_progress.h"
 #include "files/file_handle.h"
+#include "files/stop_request.h"
 
 namespace ostrel {
 
@@ -22,10 +22,10 @@ public:
     static constexpr std::size_t kMaxLineLength = 1 << 20;
 
     // Opens the file and reads its first bytes, so that what cannot be read (a folder) is found
-    // before anything is written from it. Given a progress, a pipe or a device that delivers
+    // before anything is written from it. Given a stop request, a pipe or a device that delivers
     // nothing is waited for in short steps, each of which looks whether the user asked to stop;
     // a stop then ends the lines as a read error.
-    explicit LineReader(const std::string& path, const ConversionProgress* progress = nullptr);
+    explicit LineReader(const std::string& path, const StopRequest* stop = nullptr);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -50,7 +50,7 @@ private:
 
     FileHandle file_;
     // Set for a pipe or a device: it is read as it delivers, waiting no longer than a step at a time.
-    const ConversionProgress* waitsFor_ = nullptr;
+    const StopRequest* waitsFor_ = nullptr;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
