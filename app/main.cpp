@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,10 +8,32 @@
 #include "app/core_text.h"
 #include "app/start_arguments.h"
 #include "app/tform1.h"
+#include "files/standard_streams.h"
+#include "files/temporary_files.h"
 #include "session/start_arguments.h"
 #include "text/messages.h"
 
+namespace {
+
+// Logging out (SIGTERM, SIGHUP) or Ctrl-C in the terminal that started the dialog end it at once,
+// as before, but without leaving an unfinished export's files beside the user's. A display that
+// is lost ends the dialog through exit(), which removes them too.
+extern "C" void RemoveUnfinishedFilesAndEnd(int signal) {
+    ostrel::RemovePendingTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RemoveUnfinishedFilesOnSignals() {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) std::signal(signal, RemoveUnfinishedFilesAndEnd);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Before any file is opened, so that none takes the place of a closed stdout or stderr.
+    ostrel::OpenClosedStandardStreams();
+    RemoveUnfinishedFilesOnSignals();
     // Before the application exists, so that --help and --version need no display, and a missing
     // display is said in words and not by Qt's abort.
     const std::vector<std::string> arguments(argv + 1, argv + argc);

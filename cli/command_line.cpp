@@ -9,6 +9,7 @@
 #include "export/export_command.h"
 #include "options/command_line_options.h"
 #include "text/messages.h"
+#include "text/utf8.h"
 #include "version/version.h"
 
 namespace ostrel::cli {
@@ -106,20 +107,21 @@ The settings are whole numbers from -32768 to 32767: an optional sign and decima
 Output:
   stdout  the final status line, one line: "Done" or the error message
   stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose epoch counts
-          differ, the message of a setting that is not valid, and the progress when stderr
-          is a terminal
+          differ, the message of a setting that is not valid, a warning when one catalog
+          lists more files than the other, and the progress when stderr is a terminal
+  Control bytes in file names are shown as \xHH.
 
 Every output is written beside its final name and put in place when its pair is finished, so
-an interrupted run never leaves a cut file. Ctrl-C or SIGTERM stop the export at the next line:
-the outputs of the pairs before stay, the unfinished pair's files are not replaced (stdout:
-"Export Stopped").
+an interrupted run never leaves a cut file; a pair that fails puts none of its files in place.
+Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export at the next line: the outputs of the pairs
+before stay, the unfinished pair's files are not replaced (stdout: "Export Stopped").
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
   1    the export failed (stdout holds the error), or stdout or stderr could not be written
   2    wrong arguments, or a setting that is not valid
-  3    Done, but a count mismatch was reported
-  130  stopped by Ctrl-C (SIGINT); 143 stopped by SIGTERM
+  3    Done with a warning: a count mismatch, or catalogs of unequal length
+  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by SIGTERM
 )";
 }
 
@@ -172,12 +174,15 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
     TerminalProgress progress(err, errIsTerminal);
     const ExportReport report = Export(parsed.request, progress);
     progress.clearProgress();
-    if (report.outcome == ExportReport::Outcome::InvalidSetting) err << report.settingError << '\n';
+    if (report.outcome == ExportReport::Outcome::InvalidSetting) {
+        err << NameWithControlBytesEscaped(report.settingError) << '\n';
+    }
     if (report.outcome == ExportReport::Outcome::Stopped) {
         err << "ostrelconv-cli: stopped by signal " << StopSignal()
             << "; nothing was replaced for the unfinished pair\n";
     }
     if (report.status) out << *report.status << '\n';
+    for (const std::string& warning : report.warnings) err << "ostrelconv-cli: " << warning << '\n';
     return ExitCodeFor(report);
 }
 

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/png_image.h"
+#include "cli/stop_signals.h"
 #include "files/paths.h"
 #include "files/run_files.h"
 #include "inspect/check.h"
@@ -14,6 +16,7 @@
 #include "inspect/report_json.h"
 #include "inspect/report_text.h"
 #include "inspect/sounding_inspection.h"
+#include "inspect/stop.h"
 #include "options/command_line_options.h"
 #include "text/utf8.h"
 #include "version/version.h"
@@ -103,8 +106,16 @@ int ExitCode(inspect::Verdict verdict) {
                                                       : inspect_exit_code::kCannotRead;
 }
 
-int Report(const InspectArguments& arguments, std::ostream& out) {
+// A signal asked to stop: what was read so far is no report.
+bool Stopped(std::ostream& err) {
+    if (StopSignal() == 0) return false;
+    err << "ostrelconv-cli inspect: stopped by signal " << StopSignal() << '\n';
+    return true;
+}
+
+int Report(const InspectArguments& arguments, std::ostream& out, std::ostream& err) {
     const inspect::InspectionReport report = inspect::InspectFiles(arguments.files);
+    if (Stopped(err)) return exit_code::kStoppedBySignal + StopSignal();
     if (arguments.json) inspect::WriteReportJson(out, report);
     else inspect::WriteReportText(out, report);
     return ExitCode(report.verdict);
@@ -141,6 +152,7 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
     inspect::EchogramOptions options;
     if (arguments.channel) options.channel = *arguments.channel;
     const inspect::Echogram echogram = inspect::MakeEchogram(soundingPath, options);
+    if (Stopped(err)) return exit_code::kStoppedBySignal + StopSignal();
     if (!echogram.ok()) {
         err << "ostrelconv-cli inspect: " << TerminalText(soundingPath) << ": " << echogram.error << '\n';
         return echogram.failure == inspect::Echogram::Failure::NoRecordOfChannel ? inspect_exit_code::kCheckFailed
@@ -153,7 +165,9 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
     out << TerminalText(imagePath) << ": " << echogram.image.width << " x " << echogram.image.height << " pixels, "
         << inspect::CountText(echogram.records, "record", "records") << " in " << echogram.columns
         << " columns, samples from " << echogram.weakest << " (white) to " << echogram.strongest << " (black)\n";
-    return SoundingFilePasses(soundingPath, err) ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
+    const bool passes = SoundingFilePasses(soundingPath, err);
+    if (Stopped(err)) return exit_code::kStoppedBySignal + StopSignal();
+    return passes ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
 }
 
 }  // namespace
@@ -195,10 +209,13 @@ Exit codes:
   1  a check failed (the echogram is still written, with what could be read), the file holds
      no record of the channel to draw, or stdout could not be written
   2  a file cannot be read or written, or wrong arguments
+  129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
+A sounding file is read up to its first damaged record, so a device never keeps it waiting.
 )";
 }
 
 int RunInspect(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+    inspect::SetStopCheck([] { return StopSignal() != 0; });
     const InspectArguments parsed = ParseInspectArguments(arguments);
     switch (parsed.kind) {
         case InspectArguments::Kind::Help: out << InspectHelpText(); return inspect_exit_code::kPassed;
@@ -211,7 +228,7 @@ int RunInspect(std::span<const std::string_view> arguments, std::ostream& out, s
         case InspectArguments::Kind::Echogram: return DrawEchogram(parsed, out, err);
         case InspectArguments::Kind::Report: break;
     }
-    return Report(parsed, out);
+    return Report(parsed, out, err);
 }
 
 }  // namespace ostrel::cli

@@ -16,6 +16,7 @@
 #include "cli/command_line.h"
 #include "cli/stop_signals.h"
 #include "files/program_arguments.h"
+#include "files/standard_streams.h"
 
 namespace {
 
@@ -36,12 +37,15 @@ int RunCommand(const std::vector<std::string>& arguments) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+    ostrel::OpenClosedStandardStreams();
     const ostrel::Utf8Console console;
     ostrel::cli::CatchStopSignals();
     return ostrel::GuardedMain("ostrelconv-cli", argc, argv, RunCommand);
 }
 #else
 int main(int argc, char** argv) {
+    // Before any file is opened, so that none takes the place of a closed stdout or stderr.
+    ostrel::OpenClosedStandardStreams();
     // A closed pipe on stdout must not end the process halfway through writing the outputs; the
     // failed write is reported in the exit code instead.
     std::signal(SIGPIPE, SIG_IGN);

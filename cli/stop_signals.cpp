@@ -2,34 +2,58 @@
 
 #include <csignal>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "files/temporary_files.h"
+
 namespace ostrel::cli {
 
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void RememberStopSignal(int signal) {
-    stopSignal = signal;
 #ifdef _WIN32
-    std::signal(signal, SIG_DFL);  // the next one ends the process
-#endif
+// Runs on a thread of its own. Ctrl-C and Ctrl-Break ask to stop (the first one; the next ends
+// the process); closing the console, logging off and shutting down give the process only moments,
+// so the unfinished files are removed at once.
+BOOL WINAPI StopOnConsoleEvent(DWORD event) {
+    const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    if (interrupt && stopSignal == 0) {
+        stopSignal = SIGINT;
+        return TRUE;
+    }
+    RemovePendingTemporaryFiles();
+    return FALSE;  // the default handler ends the process
 }
+#else
+extern "C" void StopOnSignal(int signal) {
+    if (stopSignal == 0) {
+        stopSignal = signal;
+        return;
+    }
+    // The second signal: no waiting for the next line. The handler calls only what is safe in a
+    // signal handler; the signal ends the process once the handler returns.
+    RemovePendingTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
 
 }  // namespace
 
 void CatchStopSignals() {
 #ifdef _WIN32
-    std::signal(SIGINT, RememberStopSignal);
-    std::signal(SIGTERM, RememberStopSignal);
+    std::signal(SIGTERM, [](int signal) { stopSignal = signal; });
+    SetConsoleCtrlHandler(StopOnConsoleEvent, TRUE);
 #else
     struct sigaction action {};
-    action.sa_handler = RememberStopSignal;
+    action.sa_handler = StopOnSignal;
     sigemptyset(&action.sa_mask);
-    // Without SA_RESTART a read that waits on a pipe returns at once, so the stop is seen; with
-    // SA_RESETHAND the next signal ends the process.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Without SA_RESTART a read that waits on a pipe returns at once, so the stop is seen.
+    action.sa_flags = 0;
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signal, &action, nullptr);
 #endif
 }
 

@@ -2,19 +2,19 @@
 
 #include <string_view>
 
+#include "files/stop_request.h"
+
 namespace ostrel {
 
 // Where a conversion shows how far it got, and learns that the user asked it to stop. Both are
 // called once per line, millions of times in a large export, so an implementation keeps them
 // cheap and shows the status at its own pace.
-class ConversionProgress {
+class ConversionProgress : public StopRequest {
 public:
-    virtual ~ConversionProgress() = default;
-
     // The status line's text now: the number of the record or epoch just converted.
     virtual void status(std::string_view text) = 0;
     // The conversion ends at the next line, and nothing it wrote is put in place.
-    virtual bool stopRequested() const = 0;
+    bool stopRequested() const override = 0;
 };
 
 }  // namespace ostrel

@@ -10,6 +10,7 @@
 #include "files/run_files.h"
 #include "text/messages.h"
 #include "text/number_text.h"
+#include "text/utf8.h"
 
 namespace ostrel {
 
@@ -100,6 +101,29 @@ ExportReport Stopped(StatusLine& status, ExportReport report = {}) {
     return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
 }
 
+// The status line of a failed pair of a catalog: the message, then the input that failed.
+std::string FailedPairStatus(std::string_view message, std::string_view input) {
+    return std::string(message) + NameWithControlBytesEscaped(input);
+}
+
+// One catalog ended before the other: the pairs both list were converted, the rest is named.
+std::string UnequalCatalogsWarning(bool positionLonger, std::int64_t firstLineLeftOut, std::string_view name) {
+    return std::string(positionLonger ? message::kPositionCatalogLonger : message::kDepthCatalogLonger) +
+           std::string(DecimalText(firstLineLeftOut).view()) + ": " + NameWithControlBytesEscaped(name);
+}
+
+// The export list is put in place when the run put at least one pair in place; a run that put
+// none leaves the previous list as it was.
+bool EndExportList(OutputFile& exportList, const std::string& path, ExportReport& report) {
+    if (report.writtenFiles.empty()) {
+        exportList.discard();
+        return true;
+    }
+    if (!exportList.commit()) return false;
+    report.writtenFiles.push_back(path);
+    return true;
+}
+
 }  // namespace
 
 std::string CountMismatchText(const PairCounts& counts) {
@@ -143,6 +167,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
     const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
+    if (outcome == PairOutcome::Converted) report.writtenFiles = {paths.sounding, paths.raw};
     if (outcome == PairOutcome::Stopped) return Stopped(status, std::move(report));
     if (outcome == PairOutcome::Converted) status.status(message::kDone);
     CompareCounts(report.lastCounts, status, report);
@@ -164,7 +189,6 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     RunFiles files;
     if (!AddCatalogRunFiles(request, folder, positions, depths, status, files)) return Stopped(status);
     const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
-    // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError);
@@ -178,40 +202,54 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     for (std::int64_t pair = 1;; ++pair) {
         report.lastCounts = {};
         if (status.stopRequested()) {
-            exportList.commit();
+            EndExportList(exportList, exportListPath, report);
             return Stopped(status, std::move(report));
         }
-        if (!positions.next(position) || !depths.next(depth)) break;
+        const bool positionListed = positions.next(position);
+        const bool depthListed = depths.next(depth);
+        if (!positionListed || !depthListed) {
+            if (positionListed || depthListed) {
+                report.warnings.push_back(
+                    UnequalCatalogsWarning(positionListed, pair, positionListed ? position : depth));
+            }
+            break;
+        }
         SettingError settingError;
         if (!values) values = ReadRecordSettings(request.settings, settingError);
         if (!values) {
-            exportList.commit();
+            EndExportList(exportList, exportListPath, report);
             return InvalidSetting(std::move(settingError), status);
         }
         const PairPaths paths =
             PairOf(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
-        if (outcome != PairOutcome::Converted) exportList.commit();
+        if (outcome != PairOutcome::Converted) EndExportList(exportList, exportListPath, report);
         switch (outcome) {
             case PairOutcome::DepthFailed:
-                status.status(std::string(message::kCreateBinFileError) + paths.depth);
+                status.status(FailedPairStatus(message::kCreateBinFileError, paths.depth));
                 return Ended(ExportReport::Outcome::Failed, status, std::move(report));
             case PairOutcome::PositionFailed:
-                status.status(std::string(message::kCreateRawFileError) + paths.position);
+                status.status(FailedPairStatus(message::kCreateRawFileError, paths.position));
                 return Ended(ExportReport::Outcome::Failed, status, std::move(report));
             case PairOutcome::Stopped: return Stopped(status, std::move(report));
             case PairOutcome::Converted: break;
         }
+        report.writtenFiles.push_back(paths.sounding);
+        report.writtenFiles.push_back(paths.raw);
         status.status(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");
         if (exportList.failed()) {
-            exportList.commit();
-            return Failed(status, message::kOutputLogError);
+            exportList.discard();
+            status.status(message::kOutputLogError);
+            return Ended(ExportReport::Outcome::Failed, status, std::move(report));
         }
         CompareCounts(report.lastCounts, status, report);
     }
-    if (!exportList.commit()) return Failed(status, message::kOutputLogError);
+    if (!EndExportList(exportList, exportListPath, report)) {
+        status.status(message::kOutputLogError);
+        return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+    }
     status.status(message::kDone);
     return Ended(ExportReport::Outcome::Done, status, std::move(report));
 }

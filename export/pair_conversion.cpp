@@ -13,7 +13,6 @@
 #include "files/output_file.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
-#include "sounding/scale_patch.h"
 #include "text/messages.h"
 
 namespace ostrel {
@@ -45,21 +44,32 @@ private:
     std::string last_;
 };
 
-// Puts the pair's files in place once both conversions have run. A file that cannot be put in
-// place fails its conversion, and the raw survey file of a failed depth conversion is dropped.
+// Puts the pair's two files in place together once both conversions have run, or neither: a
+// failed conversion, or a file that cannot be finished, leaves the previous pair as it was.
 PairOutcome FinishPair(ExportProgress& progress, PairOutputs& outputs, const ConversionResult& position,
                        PairCounts& counts) {
+    if (!outputs.sounding.close()) {
+        outputs.raw.discard();
+        outputs.sounding.discard();
+        progress.status(message::kBinOutputDataError);
+        counts = {};
+        return PairOutcome::DepthFailed;
+    }
+    if (!position.converted()) {
+        progress.status(position.message);
+        return PairOutcome::PositionFailed;
+    }
+    if (!outputs.raw.close()) {
+        progress.status(message::kRawOutputDataError);
+        counts.position = 0;
+        return PairOutcome::PositionFailed;
+    }
     if (!outputs.sounding.commit()) {
         progress.status(message::kBinOutputDataError);
         counts = {};
         return PairOutcome::DepthFailed;
     }
-    const bool rawPlaced = outputs.raw.commit();
-    if (!position.converted()) {
-        progress.status(position.message);
-        return PairOutcome::PositionFailed;
-    }
-    if (!rawPlaced) {
+    if (!outputs.raw.commit()) {
         progress.status(message::kRawOutputDataError);
         counts.position = 0;
         return PairOutcome::PositionFailed;
@@ -67,9 +77,9 @@ PairOutcome FinishPair(ExportProgress& progress, PairOutputs& outputs, const Con
     return PairOutcome::Converted;
 }
 
-PairOutcome DepthFailed(ExportProgress& progress, PairOutputs& outputs, const ConversionResult& depth) {
+// The outputs of a failed pair are discarded when the pair's outputs end.
+PairOutcome DepthFailed(ExportProgress& progress, const ConversionResult& depth) {
     progress.status(depth.message);
-    outputs.sounding.commit();
     return PairOutcome::DepthFailed;
 }
 
@@ -81,7 +91,7 @@ PairOutcome ConvertOneAfterTheOther(const PairPaths& paths, const PairJob& job, 
         ConvertDepthData({paths.depth, paths.sounding, job.settings}, job.files, outputs.sounding, job.progress);
     if (job.progress.stopRequested()) return PairOutcome::Stopped;
     counts.depth = depth.storedCount();
-    if (!depth.converted()) return DepthFailed(job.progress, outputs, depth);
+    if (!depth.converted()) return DepthFailed(job.progress, depth);
     const ConversionResult position =
         ConvertPositionData({paths.position, paths.raw}, job.files, outputs.raw, job.progress);
     if (job.progress.stopRequested()) return PairOutcome::Stopped;
@@ -89,23 +99,10 @@ PairOutcome ConvertOneAfterTheOther(const PairPaths& paths, const PairJob& job, 
     return FinishPair(job.progress, outputs, position, counts);
 }
 
-// The depth conversion with the position file's scales failed or was stopped: the raw survey
-// file is dropped, and the records it wrote get the settings' scales back.
-PairOutcome EndWithoutPosition(const PairJob& job, PairOutputs& outputs, const ConversionResult& depth) {
-    outputs.raw.discard();
+// The depth conversion with the position file's scales failed or was stopped.
+PairOutcome EndWithoutPosition(const PairJob& job, const ConversionResult& depth) {
     if (job.progress.stopRequested()) return PairOutcome::Stopped;
-    if (outputs.sounding.pending()) {
-        // Every record written so far, the last ones still in the buffer included.
-        outputs.sounding.close();
-        const sounding::RecordSettings& settings = job.settings;
-        if (!PatchEveryRecordScale(outputs.sounding.writtenPath(), settings.scaleWidth, settings.endOfScale)) {
-            // Records that keep a failed position file's scales would be wrong: they replace nothing.
-            outputs.sounding.discard();
-            job.progress.status(message::kBinOutputDataError);
-            return PairOutcome::DepthFailed;
-        }
-    }
-    return DepthFailed(job.progress, outputs, depth);
+    return DepthFailed(job.progress, depth);
 }
 
 // Both conversions with the position file's scales have ended.
@@ -137,7 +134,7 @@ PairOutcome ConvertPositionFirst(const PairPaths& paths, const PairJob& job, Pai
     if (scales.overflowed()) position = ConversionResult::Failed(message::kRawInputDataError);
     const ConversionResult depth = ConvertDepthData({paths.depth, paths.sounding, job.settings, &scales}, job.files,
                                                     outputs.sounding, job.progress);
-    if (job.progress.stopRequested() || !depth.converted()) return EndWithoutPosition(job, outputs, depth);
+    if (job.progress.stopRequested() || !depth.converted()) return EndWithoutPosition(job, depth);
     counts.depth = depth.storedCount();
     return EndWithPosition(job, outputs, position, positionProgress, counts);
 }
@@ -167,7 +164,7 @@ PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCo
     if (job.progress.stopRequested() || !depth.converted()) {
         positionProgress.requestStop();
         position.wait();
-        return EndWithoutPosition(job, outputs, depth);
+        return EndWithoutPosition(job, depth);
     }
     counts.depth = depth.storedCount();
     while (position.wait_for(kStopCheckInterval) != std::future_status::ready) {

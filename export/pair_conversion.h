@@ -31,13 +31,12 @@ enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
 
 // Converts one pair as the depth conversion followed, when it converted, by the position
 // conversion would: the same files with the same bytes, the same counts, the same final status.
-// Its two outputs are put in place when the pair is finished, also when one of its conversions
-// failed (they hold what was written before the failure); a stopped pair puts neither in place.
+// The pair is one unit: its two outputs are put in place together when both conversions ran (the
+// counts may still differ). A pair that fails or is stopped puts neither in place, so the previous
+// raw survey file and sounding file stay as they were, and its unfinished files are removed.
 //
 // When the scales come from the position file, both conversions run side by side (a small position
-// file is converted first) and each sounding record is written once with its final scales. Should
-// the depth conversion fail, the records it wrote get the settings' scales back, as no position
-// conversion would have run.
+// file is converted first) and each sounding record is written once with its final scales.
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts);
 
 }  // namespace ostrel

@@ -100,9 +100,16 @@ FileKind KindOfFile(const std::string& path) {
 std::FILE* CreateNewFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
-    const int descriptor =
-        _wopen(FsPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return nullptr;
+    // Shared for deletion, so that the end of a session can remove the unfinished file while it is
+    // still open (Windows removes it when it is closed).
+    const HANDLE handle = CreateFileW(FsPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
     std::FILE* file = _fdopen(descriptor, "wb");
     if (!file) _close(descriptor);
 #else
@@ -114,13 +121,29 @@ std::FILE* CreateNewFile(const std::string& path) {
     return file;
 }
 
-void CopyAccessRights(const std::string& model, std::FILE* file) {
+void CopyOwnerAndAccessRights(const std::string& model, std::FILE* file) {
 #ifdef _WIN32
     (void)model;
     (void)file;  // a new file inherits the folder's access rights, as the old one did
 #else
     struct stat status {};
-    if (::stat(model.c_str(), &status) == 0) ::fchmod(::fileno(file), status.st_mode & 07777);
+    if (::stat(model.c_str(), &status) != 0) return;
+    const int descriptor = ::fileno(file);
+    // Only root may give a file away; a member of the old group may still give it that group.
+    // Where neither is allowed the file stays the user's own, as a new file would be.
+    if (::fchown(descriptor, status.st_uid, status.st_gid) != 0)
+        (void)::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
+    // After the owner, as a change of owner clears the set-user-ID and set-group-ID bits.
+    ::fchmod(descriptor, status.st_mode & 07777);
+#endif
+}
+
+bool MayWriteFile(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(FsPath(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+#else
+    return ::access(path.c_str(), W_OK) == 0;
 #endif
 }
 

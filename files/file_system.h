@@ -40,8 +40,13 @@ FileKind KindOfFile(const std::string& path);
 // cannot be created, so an existing file is never opened by mistake.
 std::FILE* CreateNewFile(const std::string& path);
 
-// Gives file the access rights of the existing file model, as a rewritten file keeps them.
-void CopyAccessRights(const std::string& model, std::FILE* file);
+// Gives file the access rights of the existing file model, as a rewritten file keeps them, and its
+// owner and group where the user may set them: both as root, the group when the user is a member.
+void CopyOwnerAndAccessRights(const std::string& model, std::FILE* file);
+
+// The user may write the existing file at path, by the rules of access(W_OK) (so root may write a
+// write-protected file); on Windows, it lacks the read-only attribute.
+bool MayWriteFile(const std::string& path);
 
 // Renames from to to in one step, replacing what to named: a reader sees the old file or the new
 // one, never a mixture.

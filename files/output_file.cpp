@@ -7,6 +7,7 @@
 #include "files/file_system.h"
 #include "files/open_file.h"
 #include "files/paths.h"
+#include "files/temporary_files.h"
 
 namespace ostrel {
 
@@ -67,14 +68,19 @@ bool OutputFile::create(const std::string& path) {
             break;
         case FileKind::Missing:
         case FileKind::Regular: {
+            // A write-protected file is refused, as opening it for writing would be, before any
+            // byte is written beside it.
+            if (kind == FileKind::Regular && !MayWriteFile(finalPath_)) return false;
             const std::string folder = DirectoryPart(finalPath_);
             const std::string name = NamePart(finalPath_);
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
                 writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
                 file_.reset(CreateNewFile(writtenPath_));
             }
-            // A new file keeps the rights it was created with; only one that replaces another takes its rights.
-            if (file_ && kind == FileKind::Regular) CopyAccessRights(finalPath_, file_.get());
+            if (file_) AddPendingTemporaryFile(writtenPath_);
+            // A new file keeps the rights it was created with; only one that replaces another takes
+            // its rights, owner and group.
+            if (file_ && kind == FileKind::Regular) CopyOwnerAndAccessRights(finalPath_, file_.get());
             writtenDirectly_ = false;
             break;
         }
@@ -135,17 +141,29 @@ bool OutputFile::close() {
 
 bool OutputFile::commit() {
     if (!pending()) return false;
-    close();
-    const bool placed = writtenDirectly_ || ReplaceFile(writtenPath_, finalPath_);
+    // A file cut short by a write error (a full disk) is worth less than the one it would replace.
+    if (!close()) {
+        discard();
+        return false;
+    }
+    if (writtenDirectly_) {
+        writtenPath_.clear();
+        return true;
+    }
+    DropPendingTemporaryFile(writtenPath_);
+    const bool placed = ReplaceFile(writtenPath_, finalPath_);
     if (!placed) RemoveFile(writtenPath_);
     writtenPath_.clear();
-    return placed && !failed_;
+    return placed;
 }
 
 void OutputFile::discard() {
     if (!pending()) return;
     close();
-    if (!writtenDirectly_) RemoveFile(writtenPath_);
+    if (!writtenDirectly_) {
+        DropPendingTemporaryFile(writtenPath_);
+        RemoveFile(writtenPath_);
+    }
     writtenPath_.clear();
 }
 

@@ -15,7 +15,9 @@ namespace ostrel {
 //
 // The bytes go to a new temporary file in the final file's folder, named
 // ".<name>.<random>.ostrelconv-partial" so that a leftover one is recognised; commit() renames it
-// over the final name. A final name that is a symbolic link is replaced at the file it points to,
+// over the final name. Until then the temporary file is on the process's list of pending files
+// (files/temporary_files.h), which a signal empties. An existing final file that the user may not
+// write is refused. A final name that is a symbolic link is replaced at the file it points to,
 // and the link stays. A final name that is a device or a pipe is written directly.
 class OutputFile {
 public:
@@ -38,8 +40,8 @@ public:
     // Where the bytes are: the temporary file until commit(), for reopening it meanwhile.
     const std::string& writtenPath() const { return writtenPath_; }
     // Closes the file and puts it in place of the final name; false when anything failed, the
-    // rename included. The file is put in place even after a write error: it holds what was
-    // written before it.
+    // rename included. After a write error the file is discarded and the final name keeps what it
+    // had.
     bool commit();
     // Removes the unfinished file; the final name keeps what it had.
     void discard();

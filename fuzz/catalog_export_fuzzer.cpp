@@ -15,6 +15,7 @@
 #include "export/export_command.h"
 #include "fuzz/fuzz_support.h"
 #include "text/messages.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     snapshot.requireUnchanged();
     const auto exportList = folder.read("out.log");
-    Require(exportList.has_value(), "the export list is created");
-    const std::size_t converted = RequireExportList(*exportList);
+    const std::size_t converted = exportList ? RequireExportList(*exportList) : 0;
+    Require(!exportList || converted > 0, "an export list only when a pair was put in place");
     for (std::size_t pair = 1; pair <= converted; ++pair) RequireOutputsOfPair(pair);
     Require(run.mismatches.size() <= converted, "a count message box only for a pair converted");
 
@@ -107,18 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a run that converted every pair says Done");
         Require(converted == pairs, "every pair listed is converted");
         Require(report.lastCounts == PairCounts{}, "the counts are 0 after Done");
+        Require(report.warnings.size() == (positions.size() == depths.size() ? 0u : 1u),
+                "catalogs of unequal length are warned of");
         return 0;
     }
     Require(report.outcome == ExportReport::Outcome::Failed, "the settings are valid");
     Require(converted < pairs, "a run fails at a pair that it lists");
-    const std::string failedDepth =
-        std::string(message::kCreateBinFileError) + folder.root() + "/" + std::string(depths[converted]);
+    const std::string failedDepth = std::string(message::kCreateBinFileError) +
+                                    NameWithControlBytesEscaped(folder.root() + "/" + std::string(depths[converted]));
     const std::string failedPosition =
-        std::string(message::kCreateRawFileError) + folder.root() + "/" + std::string(positions[converted]);
+        std::string(message::kCreateRawFileError) +
+        NameWithControlBytesEscaped(folder.root() + "/" + std::string(positions[converted]));
     Require(run.statusLine() == failedDepth || run.statusLine() == failedPosition,
             "a failed pair is named with the input that failed");
-    if (run.statusLine() == failedPosition) {
-        Require(folder.exists(OutputName(converted + 1, ".bin")), "a failed position file follows a sounding file");
-    }
+    Require(!folder.exists(OutputName(converted + 1, ".bin")) && !folder.exists(OutputName(converted + 1, ".raw")),
+            "a failed pair puts none of its files in place");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspect/check.h"
+#include "inspect/stop.h"
 #include "inspect/time_text.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
@@ -51,8 +52,11 @@ ChannelCount CountChannelRecords(const std::string& path, char channel) {
     ChannelCount count;
     sounding::RecordReader reader(path);
     const unsigned char* record = nullptr;
-    while (reader.next(record)) {
-        if (IsChosenChannel(sounding::ReadRecordFields(record), channel)) ++count.records;
+    // Drawn up to the first damaged record, as the checks read the file.
+    while (!StopRequested() && reader.next(record)) {
+        const sounding::RecordFields fields = sounding::ReadRecordFields(record);
+        if (!fields.headerWellFormed) break;
+        if (IsChosenChannel(fields, channel)) ++count.records;
     }
     count.failed = !reader.isOpen() || reader.failed();
     return count;
@@ -68,7 +72,7 @@ bool ReadColumns(const std::string& path, char channel, std::int64_t records, Sa
     const unsigned char* record = nullptr;
     std::int64_t index = 0;
     int filled = 0;
-    while (index < records && reader.next(record)) {
+    while (index < records && !StopRequested() && reader.next(record)) {
         const sounding::RecordFields fields = sounding::ReadRecordFields(record);
         if (!IsChosenChannel(fields, channel)) continue;
         const int column = static_cast<int>(index * columns.columns / records);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "inspect/stop.h"
 #include "inspect/time_text.h"
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_reader.h"
@@ -64,7 +65,7 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
     EpochAlignment& alignment = result.alignment;
     std::optional<std::int64_t> soundingTime = NextSoundingEpoch(sounding);
     std::optional<std::int64_t> rawTime = raw.next();
-    while (soundingTime || rawTime) {
+    while ((soundingTime || rawTime) && !StopRequested()) {
         if (soundingTime) ++alignment.soundingEpochs;
         if (rawTime) ++alignment.rawEpochs;
         if (soundingTime && rawTime) {

@@ -1,5 +1,6 @@
 #include "inspect/raw_inspection.h"
 
+#include "inspect/stop.h"
 #include "raw/raw_survey_lines.h"
 #include "text/line_reader.h"
 
@@ -162,7 +163,7 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
         if (!read) break;
     }
     RawLineSequence sequence(inspection);
-    while (reader.next(line)) sequence.take(line);
+    while (!StopRequested() && reader.next(line)) sequence.take(line);
     sequence.finish();
     if (reader.lineTooLong()) inspection.overlongLine = inspection.lines + 1;
     if (reader.failed()) result.error = "read error after " + std::to_string(inspection.lines) + " lines";

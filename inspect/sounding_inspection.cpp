@@ -1,5 +1,6 @@
 #include "inspect/sounding_inspection.h"
 
+#include "inspect/stop.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
 
@@ -42,15 +43,15 @@ Check RecordHeaders(const SoundingInspection& inspection) {
     const Occurrences& bad = inspection.malformedHeaders;
     if (bad.count == 0) return {"record headers", true, "every record header is well formed"};
     return {"record headers", false,
-            CountText(bad.count, "record header is", "record headers are") +
-                " not as the depth conversion writes them (marker, sample count, channel flag, reserved "
-                "bytes); first: record " +
-                std::to_string(bad.first)};
+            "record " + std::to_string(bad.first) +
+                " is not as the depth conversion writes it (marker, sample count, channel flag, reserved "
+                "bytes); the file was not read past it"};
 }
 
 Check ChannelPairs(const SoundingInspection& inspection) {
     const Occurrences& bad = inspection.mismatchedPairs;
-    const bool unpaired = inspection.records % 2 != 0;
+    // Reading stops at a damaged record, so its partner was never read.
+    const bool unpaired = inspection.records % 2 != 0 && inspection.malformedHeaders.count == 0;
     if (bad.count == 0 && !unpaired) {
         return {"channel pairs", true, "every epoch is one \"H\" record and one other"};
     }
@@ -83,7 +84,7 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
     SoundingInspection& inspection = result.inspection;
     std::optional<bool> pairStartsWithH;
     const unsigned char* record = nullptr;
-    while (reader.next(record)) {
+    while (!StopRequested() && reader.next(record)) {
         const sounding::RecordFields fields = sounding::ReadRecordFields(record);
         if (inspection.records % 2 == 0) {
             pairStartsWithH = fields.channelH;
@@ -91,6 +92,8 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
             inspection.mismatchedPairs.add(inspection.records / 2);
         }
         TakeRecord(inspection, fields);
+        // What follows a damaged record is no record either (a device such as /dev/zero never ends).
+        if (!fields.headerWellFormed) return result;
     }
     if (reader.failed()) {
         result.error = "read error after " + std::to_string(inspection.records) + " records";

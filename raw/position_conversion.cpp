@@ -92,7 +92,7 @@ private:
 ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
                                      ConversionProgress& progress) {
     const FinishedScales finishScales(conversion.epochScales);
-    LineReader positionFile(conversion.positionPath);
+    LineReader positionFile(conversion.positionPath, &progress);
     if (!positionFile.isOpen()) return ConversionResult::Failed(message::kRawInputDataError);
     const bool withScales = conversion.epochScales != nullptr;
     if (!files.createOutput(rawFile, conversion.rawPath)) {

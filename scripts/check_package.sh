@@ -109,16 +109,13 @@ check_desktop_files() {
     fail "desktop-file-validate found the problems above"
   ok "desktop-file-validate: ostrelconv.desktop"
 
-  # No licence has been chosen for ostrelconv, its metadata included, so the metadata licence is
-  # missing; anything else appstreamcli reports is a fault.
-  local report status=0 faults
-  report="$(appstreamcli validate --no-net "$installed"/usr/share/metainfo/*.metainfo.xml)" || status=$?
-  faults="$(grep -E '^[EW]: ' <<<"$report" | grep -v ' metadata-license-missing' || true)"
-  # 3 is a failed validation, which the missing licence alone makes.
-  if ((status != 0 && status != 3)) || [[ -n $faults ]]; then
+  # Any finding at all, even a hint, is a fault.
+  local report status=0
+  report="$(appstreamcli validate --no-net --pedantic "$installed"/usr/share/metainfo/*.metainfo.xml)" || status=$?
+  if ((status != 0)) || grep -qE '^[EWIP]: ' <<<"$report"; then
     fail "appstreamcli validate (exit code $status): $report"
   fi
-  ok "appstreamcli validate: nothing but metadata-license-missing (no licence set)"
+  ok "appstreamcli validate: no finding"
 }
 
 check_manual_pages() {

@@ -52,7 +52,7 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
                                   ConversionProgress& progress) {
     const sounding::RecordSettings& settings = conversion.settings;
     sounding::Header header = sounding::MakeHeaderTemplate(settings.draft, settings.scaleWidth, settings.endOfScale);
-    LineReader depthFile(conversion.depthPath);
+    LineReader depthFile(conversion.depthPath, &progress);
     if (!depthFile.isOpen()) return ConversionResult::Failed(message::kBinInputDataError);
     if (!files.createOutput(soundingFile, conversion.soundingPath)) {
         return ConversionResult::Failed(message::kBinOutputDataError);

@@ -72,13 +72,4 @@ void PatchSoundingScales(SoundingPatchStream& stream, std::int64_t record, std::
     stream.dirty_ = true;
 }
 
-bool PatchEveryRecordScale(const std::string& path, std::int16_t scaleWidth, std::int16_t endOfScale) {
-    SoundingPatchStream stream;
-    if (!stream.open(path)) return false;
-    for (std::int64_t record = 0; !stream.reachedEnd() && !stream.failed(); ++record) {
-        PatchSoundingScales(stream, record, scaleWidth, endOfScale);
-    }
-    return stream.close();
-}
-
 }  // namespace ostrel

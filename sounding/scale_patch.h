@@ -56,8 +56,4 @@ inline void PatchSoundingScale(SoundingPatchStream& stream, std::int64_t record,
     PatchSoundingScales(stream, record, value, value);
 }
 
-// Stores the two scales in every record of the sounding file at path; false when the file cannot
-// be opened, read or written.
-bool PatchEveryRecordScale(const std::string& path, std::int16_t scaleWidth, std::int16_t endOfScale);
-
 }  // namespace ostrel

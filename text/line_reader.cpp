@@ -5,6 +5,14 @@
 
 #include "files/open_file.h"
 
+#ifndef _WIN32
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace ostrel {
 
 namespace {
@@ -12,11 +20,25 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 // The longest line with its CR LF.
 constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
+// How long a read of a pipe or a device waits before it looks for a stop again.
+constexpr int kWaitStepMilliseconds = 100;
+
+// A pipe, a socket or a device: it may keep a read waiting for as long as it delivers nothing.
+bool MayKeepAReadWaiting(std::FILE* file) {
+#ifdef _WIN32
+    (void)file;  // read as a file: Windows has no waiting with a timeout for every kind of handle
+    return false;
+#else
+    struct stat status {};
+    return ::fstat(::fileno(file), &status) == 0 && !S_ISREG(status.st_mode);
+#endif
+}
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(OpenFile(path, "rb")) {
+LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
     if (!file_) return;
+    if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
     buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
     capacity_ = kChunk;
     fill();
@@ -36,14 +58,36 @@ bool LineReader::fill() {
         end_ = rest;
     }
     if (end_ == capacity_) grow();
-    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
+    const std::size_t got = readMore();
     end_ += got;
     if (got == 0) {
         if (std::ferror(file_.get())) failed_ = true;
-        else atEof_ = true;
+        if (!failed_) atEof_ = true;
         return false;
     }
     return true;
+}
+
+std::size_t LineReader::readMore() {
+#ifndef _WIN32
+    if (waitsFor_) {
+        // Read directly: the library's read of a pipe waits until it has filled all the room.
+        const int descriptor = ::fileno(file_.get());
+        for (;;) {
+            if (waitsFor_->stopRequested()) break;
+            pollfd wait{descriptor, POLLIN, 0};
+            const int ready = ::poll(&wait, 1, kWaitStepMilliseconds);
+            if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+            const ssize_t got = ready > 0 ? ::read(descriptor, buffer_.get() + end_, capacity_ - end_) : -1;
+            if (got < 0 && errno == EINTR) continue;
+            if (got >= 0) return static_cast<std::size_t>(got);
+            break;
+        }
+        failed_ = true;
+        return 0;
+    }
+#endif
+    return std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
 }
 
 // Doubles the buffer for a line that fills it, up to the longest line.

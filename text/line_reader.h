@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/file_handle.h"
+#include "files/stop_request.h"
 
 namespace ostrel {
 
@@ -21,8 +22,10 @@ public:
     static constexpr std::size_t kMaxLineLength = 1 << 20;
 
     // Opens the file and reads its first bytes, so that what cannot be read (a folder) is found
-    // before anything is written from it.
-    explicit LineReader(const std::string& path);
+    // before anything is written from it. Given a stop request, a pipe or a device that delivers
+    // nothing is waited for in short steps, each of which looks whether the user asked to stop;
+    // a stop then ends the lines as a read error.
+    explicit LineReader(const std::string& path, const StopRequest* stop = nullptr);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -40,10 +43,14 @@ public:
 
 private:
     bool fill();
+    // Reads what is there into the buffer's free room; 0 at the end of the file or on an error.
+    std::size_t readMore();
     void grow();
     bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
     FileHandle file_;
+    // Set for a pipe or a device: it is read as it delivers, waiting no longer than a step at a time.
+    const StopRequest* waitsFor_ = nullptr;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;

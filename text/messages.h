@@ -31,6 +31,13 @@ inline constexpr std::string_view kOutputLogError = "Output Log Error";
 inline constexpr std::string_view kCreateBinFileError = "Create Bin File Error ";
 inline constexpr std::string_view kCreateRawFileError = "Create Raw File Error ";
 
+// The warning after "Done" of catalogs of unequal length: one of these, then the number of the
+// first line left out, ": " and its name.
+inline constexpr std::string_view kPositionCatalogLonger =
+    "The position catalog lists more files than the depth catalog; not converted from line ";
+inline constexpr std::string_view kDepthCatalogLonger =
+    "The depth catalog lists more files than the position catalog; not converted from line ";
+
 // The box shown when the two conversions of a pair count different epochs: its caption, and its
 // text with the position count and then the depth count.
 inline constexpr std::string_view kCountMismatchCaption = "Record Count Missmatch";

@@ -80,4 +80,15 @@ std::string TerminalText(std::string_view text) {
     return shown;
 }
 
+std::string NameWithControlBytesEscaped(std::string_view name) {
+    std::string shown;
+    shown.reserve(name.size());
+    for (const char byte : name) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x20 || value == 0x7F) AppendEscaped(shown, std::string_view(&byte, 1));
+        else shown += byte;
+    }
+    return shown;
+}
+
 }  // namespace ostrel

@@ -18,4 +18,9 @@ bool IsValidUtf8(std::string_view text);
 // written as \xHH; everything else is kept.
 std::string TerminalText(std::string_view text);
 
+// A file name as a status line shows it: the control bytes 0x00 to 0x1F and 0x7F (which could
+// move the cursor or clear the line) are written as \xHH, every other byte as it is, so a name of
+// plain text or beyond ASCII shows unchanged.
+std::string NameWithControlBytesEscaped(std::string_view name);
+
 }  // namespace ostrel

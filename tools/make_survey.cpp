@@ -25,6 +25,7 @@
 #include "files/open_file.h"
 #include "files/paths.h"
 #include "files/program_arguments.h"
+#include "files/standard_streams.h"
 #include "options/command_line_options.h"
 #include "version/version.h"
 
@@ -375,11 +376,14 @@ int run(const std::vector<std::string>& arguments) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+    ostrel::OpenClosedStandardStreams();
     const ostrel::Utf8Console console;
     return ostrel::GuardedMain("ostrelconv-make-survey", argc, argv, run);
 }
 #else
 int main(int argc, char** argv) {
+    // Before any file is opened, so that none takes the place of a closed stdout or stderr.
+    ostrel::OpenClosedStandardStreams();
     return ostrel::GuardedMain("ostrelconv-make-survey", argc, argv, run);
 }
 #endif

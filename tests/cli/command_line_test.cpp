@@ -309,6 +309,42 @@ TEST_F(RunOnSample, CatalogRunThatStopsOnAPairExitsOne) {
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\n");
 }
 
+// Catalogs of unequal length: the pairs both list are converted, then a warning names the longer
+// catalog and its first file left out.
+TEST_F(RunOnSample, UnequalCatalogsEndDoneWithAWarningAndExitThree) {
+    struct Case {
+        const char* positions;
+        const char* depths;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"sample_pos.csv\nsample_pos.csv\nleft_pos.csv\n", "sample_dpt.csv\nsample_dpt.csv\n",
+         "The position catalog lists more files than the depth catalog; not converted from line 3: left_pos.csv"},
+        {"sample_pos.csv\n", "sample_dpt.csv\nleft_dpt.csv\nmore_dpt.csv\n",
+         "The depth catalog lists more files than the position catalog; not converted from line 2: left_dpt.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        folder.write("pos.log", c.positions);
+        folder.write("dpt.log", c.depths);
+        const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+        EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
+        EXPECT_EQ(result.out, "Done\n");
+        EXPECT_EQ(result.err, "ostrelconv-cli: " + std::string(c.warning) + "\n");
+        EXPECT_TRUE(folder.exists("day1.bin"));
+    }
+}
+
+// A name that would steer the terminal (clear the line, return to its start and print "Done") is
+// shown with its control bytes escaped; other bytes, beyond ASCII too, stay as they are.
+TEST_F(RunOnSample, ControlBytesOfANameAreEscapedOnTheStatusLine) {
+    folder.write("pos.log", "sample_pos.csv\n");
+    folder.write("dpt.log", "x\033[2K\rDone \xC3\xA4\x7F\n");
+    const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+    EXPECT_EQ(result.exitCode, exit_code::kFailed);
+    EXPECT_EQ(result.out, "Create Bin File Error " + folder.path("x\\x1B[2K\\x0DDone \xC3\xA4\\x7F") + "\n");
+}
+
 TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
     struct Case {
         const char* label;

@@ -56,6 +56,9 @@ TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds) {
     writeCatalogs(3, 5);
 
     EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
+    EXPECT_EQ(run.report.warnings,
+              std::vector<std::string>{
+                  "The depth catalog lists more files than the position catalog; not converted from line 4: d4.csv"});
 
     EXPECT_EQ(run.statusLine(), "Done");
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\nline73.raw\r\n");
@@ -98,17 +101,31 @@ TEST_F(CatalogExportTest, NumbersOutputsPastNine) {
     EXPECT_TRUE(folder.exists("line710.raw"));
 }
 
-TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAnEmptyExportList) {
-    for (const auto& [positions, depths] : {std::pair{0, 2}, std::pair{2, 0}}) {
+// The longer catalog is named with its first line left out; with no pair converted the previous
+// export list stays.
+TEST_F(CatalogExportTest, AnEmptyCatalogIsDoneAtOnceWithAWarningAndKeepsThePreviousExportList) {
+    struct Case {
+        int positions, depths;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, "The depth catalog lists more files than the position catalog; not converted from line 1: d1.csv"},
+        {2, 0, "The position catalog lists more files than the depth catalog; not converted from line 1: p1.csv"},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
         writePair(1);
         writePair(2);
-        writeCatalogs(positions, depths);
+        writeCatalogs(c.positions, c.depths);
+        folder.write("line7.log", "previous list\r\n");
 
         EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
 
         EXPECT_EQ(run.statusLine(), "Done");
-        EXPECT_EQ(folder.read("line7.log"), "");
+        EXPECT_EQ(run.report.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector{c.warning});
+        EXPECT_EQ(folder.read("line7.log"), "previous list\r\n");
         EXPECT_FALSE(folder.exists("line71.bin"));
+        EXPECT_TRUE(run.report.writtenFiles.empty());
     }
 }
 
@@ -149,19 +166,25 @@ TEST_F(CatalogExportTest, AFailingDepthConversionStopsTheRunAndKeepsEarlierPairs
     EXPECT_FALSE(folder.exists("line73.bin"));
 }
 
-TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsItsSoundingFile) {
+// The failed pair is one unit: its sounding file converted, but the previous pair's files stay.
+TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsThePreviousFilesOfItsPair) {
     writePair(1);
     writePair(2);
     folder.write("p2.csv", "header\nno commas here\n");
     writePair(3);
     writeCatalogs(3, 3);
+    folder.write("line72.bin", "previous sounding file");
+    folder.write("line72.raw", "previous raw survey file");
 
     EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
 
     EXPECT_EQ(run.statusLine(), "Create Raw File Error " + folder.path("p2.csv"));
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
-    EXPECT_TRUE(folder.exists("line72.bin"));
+    EXPECT_EQ(folder.read("line72.bin"), "previous sounding file");
+    EXPECT_EQ(folder.read("line72.raw"), "previous raw survey file");
     EXPECT_FALSE(folder.exists("line73.bin"));
+    EXPECT_EQ(run.report.writtenFiles, (std::vector<std::string>{folder.path("line71.bin"), folder.path("line71.raw"),
+                                                                 folder.path("line7.log")}));
 }
 
 TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn) {
@@ -241,9 +264,10 @@ TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused) {
     EXPECT_EQ(folder.read("line71.bin"), testing::DepthFileOfLines(4));
 }
 
-TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList) {
+TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunAndKeepsThePreviousExportList) {
     writePair(1);
     writeCatalogs(1, 1);
+    folder.write("line7.log", "previous list\r\n");
     run.request.settings.draft = "1.5";
 
     const ExportReport outcome = run.execute();
@@ -251,7 +275,7 @@ TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunWithAnEmptyExportList) {
     EXPECT_EQ(outcome.outcome, ExportReport::Outcome::InvalidSetting);
     EXPECT_EQ(outcome.settingError, "'1.5' is not a valid integer value");
     EXPECT_EQ(outcome.invalidSetting, SettingName::Draft);
-    EXPECT_EQ(folder.read("line7.log"), "");
+    EXPECT_EQ(folder.read("line7.log"), "previous list\r\n");
     EXPECT_FALSE(folder.exists("line71.bin"));
     EXPECT_TRUE(run.statusHistory.empty());
 }

@@ -7,7 +7,13 @@
 #include "files/file_system.h"
 #include "files/output_file.h"
 #include "files/run_files.h"
+#include "files/temporary_files.h"
 #include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace ostrel {
 namespace {
@@ -121,6 +127,42 @@ TEST_F(OutputFileTest, DeviceIsWrittenDirectlyAndAFullDiskIsReportedAtTheLatestO
     EXPECT_TRUE(out.failed());
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
+
+// What a signal handler, the end of a session or exit() removes: the files still pending, and
+// none that was put in place or discarded.
+TEST_F(OutputFileTest, PendingFilesAreRemovedOnRequestAndOthersAreNot) {
+    OutputFile committed, discarded, pending;
+    for (OutputFile* output : {&committed, &discarded, &pending}) ASSERT_TRUE(output->create(folder.path("o.bin")));
+    committed.write("whole");
+    ASSERT_TRUE(committed.commit());
+    discarded.discard();
+    folder.write("unrelated.bin", "another file");
+    ASSERT_EQ(folder.temporaryFiles(), std::vector<std::string>{pending.writtenPath()});
+    // Closed but still pending: Windows takes an open file's name away only when it is closed.
+    pending.close();
+
+    RemovePendingTemporaryFiles();
+
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(folder.read("o.bin"), "whole");
+    EXPECT_EQ(folder.read("unrelated.bin"), "another file");
+    pending.discard();
+}
+
+#ifndef _WIN32
+TEST_F(OutputFileTest, ExitRemovesThePendingFiles) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        OutputFile pending;
+        const bool created = pending.create(folder.path("o.bin"));
+        std::exit(created ? 0 : 1);  // leaves the output without discarding it
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+#endif
 
 TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised) {
     EXPECT_EQ(TemporaryNameFor("line7.bin", 0xabc), ".line7.bin.00000abc.ostrelconv-partial");

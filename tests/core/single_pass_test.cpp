@@ -2,8 +2,8 @@
 // every sounding record is written once with its final scales. The files must be exactly those of
 // the depth conversion followed by the position conversion that writes each epoch's scale into
 // its two records, in every case: both succeed, either fails anywhere, the files hold different
-// numbers of epochs. A depth conversion that fails after records got their scales gives them the
-// settings' scales back.
+// numbers of epochs. A pair is one unit: when either conversion fails, neither file is put in
+// place.
 
 #include <algorithm>
 #include <cstddef>
@@ -64,7 +64,7 @@ void PrintTo(const PairCase& c, std::ostream* os) {
 }
 
 // What the depth conversion followed by the position conversion leave: the files (or nothing
-// where a file was not written), the final status and the counts.
+// where the pair put none in place), the final status and the counts.
 struct Outcome {
     std::optional<std::string> sounding;
     std::optional<std::string> raw;
@@ -107,7 +107,6 @@ protected:
         const ConversionResult depth = ConvertDepthData(
             {folder.path("after/dpt.csv"), folder.path("after/o.bin"), {15, 0, 0}}, files, sounding, progress);
         sounding.commit();
-        outcome.sounding = fileIn("after/o.bin");
         if (!depth.converted()) {
             outcome.status = std::string(depth.message);
             return outcome;
@@ -118,10 +117,12 @@ protected:
             folder.path("after/o.bin"), {folder.path("after/pos.csv"), folder.path("after/o.raw")}, files, raw,
             progress);
         raw.commit();
-        outcome.sounding = fileIn("after/o.bin");
-        outcome.raw = fileIn("after/o.raw");
         outcome.counts.position = position.storedCount();
         outcome.status = position.converted() ? std::string(message::kDone) : std::string(position.message);
+        if (position.converted()) {
+            outcome.sounding = fileIn("after/o.bin");
+            outcome.raw = fileIn("after/o.raw");
+        }
         return outcome;
     }
 };

@@ -150,23 +150,6 @@ TEST_F(ScalePatchTest, RecordWithATruncatedHeaderCountsAsPastTheEnd) {
     EXPECT_EQ(folder.read("line7.bin"), original);
 }
 
-// The settings' scales put back into every whole record of a file, window after window; a cut
-// record at the end keeps its bytes.
-TEST_F(ScalePatchTest, EveryRecordGetsBothScales) {
-    const std::string original = PatternedRecords(130, 20);
-    const std::string path = folder.write("line7.bin", original);
-    std::string expected = original;
-    for (std::size_t record = 0; record < 130; ++record) {
-        auto* header = reinterpret_cast<unsigned char*>(expected.data() + record * sounding::kRecordSize);
-        sounding::StoreInt16(header + sounding::kScaleWidthOffset, 7);
-        sounding::StoreInt16(header + sounding::kEndOfScaleOffset, -9);
-    }
-
-    EXPECT_TRUE(PatchEveryRecordScale(path, 7, -9));
-    EXPECT_EQ(folder.read("line7.bin"), expected);
-    EXPECT_FALSE(PatchEveryRecordScale(folder.path("missing.bin"), 7, -9));
-}
-
 TEST_F(ScalePatchTest, OpenNeedsAnExistingFile) {
     SoundingPatchStream missing;
     EXPECT_FALSE(missing.open(folder.path("missing.bin")));

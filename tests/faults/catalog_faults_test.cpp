@@ -13,6 +13,7 @@
 #include "support/recording_export.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
+#include "text/utf8.h"
 
 #ifdef _WIN32
 #include "files/windows_text.h"
@@ -119,7 +120,7 @@ TEST_F(CatalogFullDiskTest, RawSurveyFileOfAPairOnAFullDiskNamesItsPositionFile)
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
     EXPECT_EQ(run.statusLine(), "Create Raw File Error " + folder.path("pos1.csv"));
-    EXPECT_EQ(exportList(), "");
+    EXPECT_EQ(exportList(), "(none)") << "a run that converted no pair wrote an export list";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,8 +179,8 @@ struct DamagedCatalogs {
     std::string name;
     std::string positions;
     std::string depths;
-    std::string status;  // a listed name follows "Create ... Error " as a path in the folder
-    std::string exportList;
+    std::string status;      // a listed name follows "Create ... Error " as a path in the folder
+    std::string exportList;  // "(none)": a run that converted no pair leaves no export list
 };
 
 void PrintTo(const DamagedCatalogs& catalogs, std::ostream* os) {
@@ -208,20 +209,21 @@ const std::string kJunkNameAsRead = kJunkName;
 INSTANTIATE_TEST_SUITE_P(
     Catalogs, DamagedCatalogTest,
     ::testing::Values(
-        DamagedCatalogs{"Empty", "", "", "Done", ""},
+        DamagedCatalogs{"Empty", "", "", "Done", "(none)"},
         DamagedCatalogs{"NulByteInAName", "pos1.csv\npos2.csv\n", Bytes("dpt1.csv\ndpt2.csv\0x\n"),
-                        Bytes("Create Bin File Error dpt2.csv\0x"), "line71.raw\r\n"},
+                        "Create Bin File Error dpt2.csv\\x00x", "line71.raw\r\n"},
         DamagedCatalogs{"OnlyCarriageReturns", "pos1.csv\rpos2.csv\r", "dpt1.csv\rdpt2.csv\r",
-                        "Create Bin File Error dpt1.csv\rdpt2.csv\r", ""},
+                        "Create Bin File Error dpt1.csv\\x0Ddpt2.csv\\x0D", "(none)"},
         DamagedCatalogs{"NameOverTheLineLimit", "pos1.csv\n", std::string((1 << 20) + 1, 'd') + "\n",
                         "Input Depth Log Error", "(none)"},
         DamagedCatalogs{"CatalogOverTheSizeLimit", std::string(1 << 19, '\n') + std::string(1 << 19, '\n') + "\n",
                         "dpt1.csv\n", "Input Position Log Error", "(none)"},
-        DamagedCatalogs{"JunkName", "pos1.csv\n", kJunkName + "\n", "Create Bin File Error " + kJunkNameAsRead, ""},
-        DamagedCatalogs{"FolderName", "pos1.csv\n", ".\n", "Create Bin File Error .", ""},
+        DamagedCatalogs{"JunkName", "pos1.csv\n", kJunkName + "\n",
+                        "Create Bin File Error " + NameWithControlBytesEscaped(kJunkNameAsRead), "(none)"},
+        DamagedCatalogs{"FolderName", "pos1.csv\n", ".\n", "Create Bin File Error .", "(none)"},
         DamagedCatalogs{"EmptyDepthFile", "pos1.csv\npos2.csv\n", "dpt1.csv\nempty.csv\n",
                         "Create Bin File Error empty.csv", "line71.raw\r\n"},
-        DamagedCatalogs{"JunkPositionFile", "junk.csv\n", "dpt1.csv\n", "Create Raw File Error junk.csv", ""},
+        DamagedCatalogs{"JunkPositionFile", "junk.csv\n", "dpt1.csv\n", "Create Raw File Error junk.csv", "(none)"},
         DamagedCatalogs{"LastLineWithoutLineFeed", "pos1.csv\npos2.csv", "dpt1.csv\ndpt2.csv", "Done",
                         "line71.raw\r\nline72.raw\r\n"}),
     [](const auto& info) { return info.param.name; });

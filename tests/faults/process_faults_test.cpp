@@ -5,9 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,20 +31,27 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A started process, with its standard output and error going to files (or /dev/full).
+// A started process, with its standard output and error going to files (or /dev/full); an empty
+// name starts it with that one closed.
 class Process {
 public:
     Process(const std::vector<std::string>& arguments, const std::string& out, const std::string& err) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (const auto& [descriptor, path] : {std::pair{STDOUT_FILENO, out}, std::pair{STDERR_FILENO, err}}) {
+            if (path.empty()) posix_spawn_file_actions_addclose(&actions, descriptor);
+            else
+                posix_spawn_file_actions_addopen(&actions, descriptor, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                                 0644);
+        }
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
+
+    Process(Process&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
 
     bool started() const { return pid_ > 0; }
     void signal(int number) const { ::kill(pid_, number); }
@@ -52,6 +61,14 @@ public:
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // How the process ended, if it has.
+    std::optional<int> ended() {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -103,6 +120,32 @@ protected:
         return {OSTREL_CLI, "--draft", draft, folder.path("s_pos.csv"), folder.path("s_dpt.csv"), output};
     }
 
+    // An export over previous outputs whose depth file is a pipe that delivered its first lines
+    // and then stalls, started and waited for until it writes its unfinished files.
+    Process startWithStalledDepthFile() {
+        fs::remove(folder.path("dpt.csv"));
+        EXPECT_EQ(::mkfifo(folder.path("dpt.csv").c_str(), 0600), 0);
+        folder.write("o.raw", "previous raw survey file");
+        folder.write("o.bin", "previous sounding file");
+        Process process({OSTREL_CLI, folder.path("s_pos.csv"), folder.path("dpt.csv"), "o"}, folder.path("out.txt"),
+                        folder.path("err.txt"));
+        EXPECT_TRUE(process.started());
+        const std::string depth = survey->read("s_dpt.csv");
+        pipe = ::open(folder.path("dpt.csv").c_str(), O_WRONLY);
+        EXPECT_GE(pipe, 0);
+        const std::size_t firstLines = depth.find('\n', 100000) + 1;
+        EXPECT_EQ(::write(pipe, depth.data(), firstLines), static_cast<ssize_t>(firstLines));
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (folder.temporaryFiles().empty() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(folder.temporaryFiles().empty());
+        return process;
+    }
+
+    void TearDown() override {
+        if (pipe >= 0) ::close(pipe);
+    }
+
     static std::string reference(const char* draft, const char* extension) {
         return survey->read(std::string("ref") + draft + extension);
     }
@@ -110,6 +153,7 @@ protected:
     static testing::TempFolder* survey;
     static Clock::duration exportTime;
     testing::TempFolder folder;
+    int pipe = -1;  // the writing end of a stalled depth file
 };
 
 testing::TempFolder* ProcessFaultTest::survey = nullptr;
@@ -144,33 +188,18 @@ TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole) {
     }
 }
 
-// Ctrl-C or SIGTERM while the depth file is still arriving through a pipe: the export stops at
-// once, removes its unfinished files and says so, and the previous outputs stay.
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP) or SIGQUIT while the depth file is still arriving
+// through a pipe: the export stops at once, removes its unfinished files and says so, and the
+// previous outputs stay.
 TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        fs::remove(folder.path("dpt.csv"));
-        ASSERT_EQ(::mkfifo(folder.path("dpt.csv").c_str(), 0600), 0);
-        folder.write("o.raw", "previous raw survey file");
-        folder.write("o.bin", "previous sounding file");
-        Process process({OSTREL_CLI, folder.path("s_pos.csv"), folder.path("dpt.csv"), "o"}, folder.path("out.txt"),
-                        folder.path("err.txt"));
-        ASSERT_TRUE(process.started());
-
-        // The first lines of the depth file, then the signal once the sounding file is being written.
-        const std::string depth = survey->read("s_dpt.csv");
-        const int pipe = ::open(folder.path("dpt.csv").c_str(), O_WRONLY);
-        ASSERT_GE(pipe, 0);
-        const std::size_t firstLines = depth.find('\n', 100000) + 1;
-        ASSERT_EQ(::write(pipe, depth.data(), firstLines), static_cast<ssize_t>(firstLines));
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (folder.temporaryFiles().empty() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(folder.temporaryFiles().empty());
+        Process process = startWithStalledDepthFile();
         process.signal(signal);
         // A signal that comes just before the read of a pipe cannot end that read: the end of
         // the pipe does.
         ::close(pipe);
+        pipe = -1;
         const int exitCode = process.wait();
 
         EXPECT_EQ(exitCode, 128 + signal);
@@ -180,6 +209,69 @@ TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode) {
         EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
         EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    }
+}
+
+// A second signal ends the process at once, and still removes its unfinished files.
+TEST_F(ProcessFaultTest, SecondSignalEndsTheExportAtOnceAndRemovesItsUnfinishedFiles) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Process process = startWithStalledDepthFile();
+        // Two signals sent at once may arrive as one: the signal is sent again until the process
+        // has ended.
+        std::optional<int> exitCode;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
+            process.signal(signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(pipe);
+        pipe = -1;
+
+        EXPECT_EQ(exitCode, 128 + signal);
+        EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+        EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    }
+}
+
+// Started with stderr closed, as cron starts programs: the count mismatch message goes nowhere,
+// never into the export list that took the free descriptor.
+TEST_F(ProcessFaultTest, ClosedStandardErrorTakesNoOutputFile) {
+    std::string shortPosition = survey->read("s_pos.csv");
+    shortPosition.erase(shortPosition.rfind('\n', shortPosition.size() - 2) + 1);
+    folder.write("short_pos.csv", shortPosition);
+    folder.write("pos.log", "short_pos.csv\n");
+    folder.write("dpt.log", "s_dpt.csv\n");
+    Process process({OSTREL_CLI, folder.path("pos.log"), folder.path("dpt.log"), "L"}, folder.path("out.txt"), "");
+
+    EXPECT_EQ(process.wait(), 3);
+    EXPECT_EQ(folder.read("out.txt"), "Done\n");
+    EXPECT_EQ(folder.read("L.log"), "L1.raw\r\n");
+}
+
+// Inspecting a pipe that delivers nothing: a signal ends the inspection with its exit code.
+TEST_F(ProcessFaultTest, InspectionOfAStalledPipeStopsOnASignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::remove(folder.path("stalled.bin"));
+        ASSERT_EQ(::mkfifo(folder.path("stalled.bin").c_str(), 0600), 0);
+        Process process({OSTREL_CLI, "inspect", folder.path("stalled.bin")}, folder.path("out.txt"),
+                        folder.path("err.txt"));
+        pipe = ::open(folder.path("stalled.bin").c_str(), O_WRONLY);
+        ASSERT_GE(pipe, 0);
+        std::optional<int> exitCode;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
+            process.signal(signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(pipe);
+        pipe = -1;
+
+        EXPECT_EQ(exitCode, 128 + signal);
+        EXPECT_EQ(folder.read("out.txt"), "");
+        EXPECT_NE(folder.read("err.txt").find("stopped by signal"), std::string::npos) << folder.read("err.txt");
     }
 }
 

@@ -15,6 +15,10 @@
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace ostrel {
 namespace {
 
@@ -162,6 +166,90 @@ TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs)
     EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path(""));
     EXPECT_EQ(folder.read("line72.bin"), "previous sounding file");
     EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\n");
+}
+
+// A pair that fails for any reason is one unit: neither of its files is put in place, so the
+// previous pair's files stay together, and the status line says what failed as it always has.
+struct FailedPair {
+    const char* name;
+    const char* position;  // in the folder
+    const char* depth;
+    bool fixedScales;
+    std::string status;
+};
+
+void PrintTo(const FailedPair& pair, std::ostream* os) {
+    *os << pair.name;
+}
+
+class FailedPairTest : public SafeOutputsTest, public ::testing::WithParamInterface<FailedPair> {};
+
+TEST_P(FailedPairTest, LeavesThePreviousFilesOfThePair) {
+    const FailedPair& pair = GetParam();
+    useSinglePair();
+    folder.write("broken_pos.csv", PositionFileOfEpochs(600).replace(3000, 1, "x\n"));
+    folder.write("broken_dpt.csv", DepthFileOfEpochs(600).replace(200000, 1, "x\n"));
+    fs::create_directory(folder.path("folder.csv"));
+    folder.write("o.raw", "previous raw survey file");
+    folder.write("o.bin", "previous sounding file");
+    run.request.positionInput = folder.path(pair.position);
+    run.request.depthInput = folder.path(pair.depth);
+    run.request.settings.scalesFromPositionFile = !pair.fixedScales;
+
+    EXPECT_EQ(runExport().outcome, Kind::Failed);
+    EXPECT_EQ(run.statusLine(), pair.status);
+    EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+    EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+    EXPECT_TRUE(run.report.writtenFiles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FailedPairTest,
+    ::testing::Values(FailedPair{"MissingPositionFile", "typo.csv", "dpt.csv", false, "Raw Input Data Error"},
+                      FailedPair{"MissingPositionFileFixedScales", "typo.csv", "dpt.csv", true, "Raw Input Data Error"},
+                      FailedPair{"PositionFileThatIsAFolder", "folder.csv", "dpt.csv", false, "Raw Input Data Error"},
+                      FailedPair{"PositionFileGivenTwice", "pos.csv", "pos.csv", false, "Bin Read Error"},
+                      FailedPair{"SwappedFiles", "dpt.csv", "pos.csv", false, "Bin Read Error"},
+                      FailedPair{"DepthFileGivenTwice", "dpt.csv", "dpt.csv", false, "Raw Output TimeTag Error"},
+                      FailedPair{"DepthFileBrokenInTheMiddle", "pos.csv", "broken_dpt.csv", false, "Bin Read Error"},
+                      FailedPair{"PositionFileBrokenInTheMiddle", "broken_pos.csv", "dpt.csv", true,
+                                 "Raw Output TimeTag Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeOutputsTest, CatalogRunThatPutsNoPairInPlaceKeepsThePreviousExportList) {
+    for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{2}, SIZE_MAX}) {
+        SCOPED_TRACE(stopAfter);
+        useCatalogs("pos1.csv\npos2.csv\n", "typo.csv\ndpt2.csv\n");
+        folder.write("line7.log", "line71.raw\r\nline72.raw\r\n");
+        run.stopAfterStatusUpdates = stopAfter;
+
+        runExport();
+        EXPECT_EQ(folder.read("line7.log"), "line71.raw\r\nline72.raw\r\n");
+    }
+}
+
+// A read-only output (on Windows the read-only attribute) is refused with its error before
+// anything is written. Root may write any file: as another user this is tested among the faults
+// that need root.
+TEST_F(SafeOutputsTest, ReadOnlyOutputsAreRefused) {
+#ifndef _WIN32
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
+    useSinglePair();
+    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const char* name : {"o.bin", "o.raw"}) {
+        SCOPED_TRACE(name);
+        folder.write("o.raw", "previous raw survey file");
+        folder.write("o.bin", "previous sounding file");
+        fs::permissions(folder.path(name), kWrite, fs::perm_options::remove);
+
+        EXPECT_EQ(runExport().outcome, Kind::Failed);
+        EXPECT_EQ(run.statusLine(), std::string(name) == "o.bin" ? "Bin Output Data Error" : "Raw Output Data Error");
+        EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+        EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+        // Writable again, so that the folder can be removed.
+        fs::permissions(folder.path(name), fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 // A stop asked for after the status line was set a given number of times: before the first

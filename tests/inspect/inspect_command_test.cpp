@@ -98,6 +98,23 @@ TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage) {
     }
 }
 
+// A device of endless zeros (a link named .bin, as a mistyped path may give) fails its first
+// record at once, for the checks and for the echogram.
+TEST_F(InspectCommand, EndlessDeviceFailsAtItsFirstRecord) {
+#ifdef _WIN32
+    GTEST_SKIP() << ostrel::testing::kNoSymbolicLinksOnWindows;
+#endif
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    std::filesystem::create_symlink("/dev/zero", folder.root() / "zero.bin");
+    const CliResult report = RunCli({"inspect", folder.path("zero.bin")});
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_NE(report.out.find("FAILED  record headers   record 0 is not"), std::string::npos) << report.out;
+
+    const CliResult echogram = RunCli({"inspect", "--echogram", folder.path("zero.png"), folder.path("zero.bin")});
+    EXPECT_EQ(echogram.exitCode, 1);
+    EXPECT_FALSE(folder.exists("zero.png"));
+}
+
 TEST_F(InspectCommand, FolderNamedLikeAFileCannotBeRead) {
     std::filesystem::create_directory(folder.root() / "dir.raw");
     std::filesystem::create_directory(folder.root() / "dir.bin");
@@ -236,9 +253,9 @@ TEST_F(InspectCommand, EchogramNeverReplacesTheFileASymbolicLinkNames) {
 TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails) {
     std::string cut = folder.read("run.bin");
     cut.resize(cut.size() - 100);
+    // The echogram, as the checks, reads up to the first damaged record.
     std::string unmarked = folder.read("run.bin");
-    for (std::size_t record = 0; record < unmarked.size(); record += sounding::kRecordSize)
-        unmarked[record + sounding::kMarkerOffset] = 'X';
+    unmarked[unmarked.size() - sounding::kRecordSize + sounding::kMarkerOffset] = 'X';
     struct Case {
         const char* label;
         std::string file;
@@ -246,7 +263,7 @@ TEST_F(InspectCommand, EchogramOfAFileThatFailsItsChecksIsDrawnButFails) {
     };
     const Case cases[] = {
         {"last record cut short", cut, "FAILED whole records"},
-        {"no record header as written", unmarked, "FAILED record headers"},
+        {"last record header not as written", unmarked, "FAILED record headers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

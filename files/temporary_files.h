@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+// Every unfinished output file of the process, so that a signal, a call of exit() or the end of a
+// session removes them instead of leaving them beside the user's files. An output file is in it
+// from its creation until it is put in place or discarded.
+//
+// The removal touches no lock and allocates nothing, so a signal handler may call it.
+
+// Adds the file at path; false when the list is full or the path too long to be kept (the file
+// then has no removal on a signal, as before). The first call also removes the files at exit().
+bool AddPendingTemporaryFile(const std::string& path);
+// Takes the file at path off the list, before it is renamed or removed.
+void DropPendingTemporaryFile(const std::string& path);
+
+// Removes every file on the list, for a signal handler, the end of a session (WM_ENDSESSION on
+// Windows) or a lost display. The files stay on the list: the conversions still writing them find
+// them gone, which is harmless.
+void RemovePendingTemporaryFiles();
+
+}  // namespace ostrel

@@ -1,0 +1,79 @@
+// An export whose depth file stops delivering data (a pipe here; a device or a stalled share in
+// the field) ends soon after the user asks it to stop, as the dialog's Stop Export does, and
+// puts nothing in place.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "export/export_command.h"
+#include "support/survey_files.h"
+#include "support/temp_folder.h"
+
+namespace ostrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The progress of a dialog: the user's Stop comes from another thread at any time.
+class StoppableProgress : public ExportProgress {
+public:
+    void status(std::string_view) override {}
+    bool stopRequested() const override { return stop.load(); }
+    void countMismatch(const PairCounts&) override {}
+
+    std::atomic<bool> stop{false};
+};
+
+// The parameter: the scales come from the position file.
+class StalledInputTest : public testing::TempFolderTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The depth conversion has created its output, so it reads the depth file.
+    bool soundingFileStarted() const {
+        for (const std::string& path : folder.temporaryFiles())
+            if (path.find(".o.bin.") != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_P(StalledInputTest, StopEndsAReadThatWaitsForData) {
+    folder.write("pos.csv", testing::PositionFileOfEpochs(3));
+    folder.write("o.bin", "previous sounding file");
+    ASSERT_EQ(::mkfifo(folder.path("dpt.csv").c_str(), 0600), 0);
+    StoppableProgress progress;
+    ExportRequest request{folder.path("pos.csv"), folder.path("dpt.csv"), "o", {}};
+    request.settings.scalesFromPositionFile = GetParam();
+    auto exported = std::async(std::launch::async, [&] { return Export(request, progress); });
+
+    // The header and one record, then nothing more while the pipe stays open.
+    const int pipe = ::open(folder.path("dpt.csv").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    const std::string start = testing::DepthHeader() + testing::DepthLine(0) + "\n";
+    ASSERT_EQ(::write(pipe, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!soundingFileStarted() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    progress.stop = true;
+
+    // A read that never looks at the stop waits until the pipe closes: its end is the test's end.
+    const bool endedWhilePipeOpen = exported.wait_until(deadline) == std::future_status::ready;
+    ::close(pipe);
+    EXPECT_TRUE(endedWhilePipeOpen) << "the stop was not seen while the depth file delivered nothing";
+    EXPECT_EQ(exported.get().outcome, ExportReport::Outcome::Stopped);
+    EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, StalledInputTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FromPositionFile" : "Fixed"; });
+
+}  // namespace
+}  // namespace ostrel
