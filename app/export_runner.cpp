@@ -47,12 +47,14 @@ void ExportRunner::status(std::string_view text) {
     if (throttle_.due()) showStatus(latest_);
 }
 
-void ExportRunner::countMismatch(const PairCounts& counts) {
+void ExportRunner::countMismatch(const PairCounts& counts, std::string_view pair) {
     // The box must not hide what the status line has come to say.
     showStatus(latest_);
     std::unique_lock lock(mutex_);
     boxOpen_ = true;
-    const QString text = FromCore(CountMismatchText(counts));
+    // The counts, and below them the pair of a catalog run.
+    const QString text =
+        FromCore(pair.empty() ? CountMismatchText(counts) : CountMismatchText(counts) + "\n" + std::string(pair));
     QMetaObject::invokeMethod(
         this, [this, text] { emit mismatchFound(text); }, Qt::QueuedConnection);
     dismissed_.wait(lock, [this] { return !boxOpen_ || stop_; });

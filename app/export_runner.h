@@ -48,7 +48,7 @@ private:
     // Called by the export on its own thread.
     void status(std::string_view text) override;
     bool stopRequested() const override { return stop_.load(std::memory_order_relaxed); }
-    void countMismatch(const PairCounts& counts) override;
+    void countMismatch(const PairCounts& counts, std::string_view pair) override;
 
     void showStatus(const std::string& text);
     void finish();

@@ -169,9 +169,11 @@ bool TerminalProgress::stopRequested() const {
     return StopSignal() != 0;
 }
 
-void TerminalProgress::countMismatch(const PairCounts& counts) {
+void TerminalProgress::countMismatch(const PairCounts& counts, std::string_view pair) {
     clearProgress();
-    err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n' << std::flush;
+    err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n';
+    if (!pair.empty()) err_ << pair << '\n';
+    err_ << std::flush;
 }
 
 void TerminalProgress::clearProgress() {
@@ -212,6 +214,9 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
         err << "ostrelconv-cli: stopped by signal " << StopSignal()
             << "; nothing was replaced for the unfinished pair\n";
     }
+    for (const std::string& warning : report.warnings) err << "ostrelconv-cli: " << warning << '\n';
+    if (!report.detail.empty()) err << "ostrelconv-cli: " << report.detail << '\n';
+    err << std::flush;
     if (report.status) out << *report.status << '\n';
     return ExitCodeFor(report);
 }

@@ -12,9 +12,9 @@ namespace ostrel::cli {
 
 // What ostrelconv-cli returns to the shell.
 namespace exit_code {
-inline constexpr int kDone = 0;           // "Done", the two epoch counts agreed
-inline constexpr int kFailed = 1;         // the status line holds the error
-inline constexpr int kUsageError = 2;     // bad arguments, or a draft / scale setting that is not valid
+inline constexpr int kDone = 0;             // "Done", the two epoch counts agreed
+inline constexpr int kFailed = 1;           // the status line holds the error
+inline constexpr int kUsageError = 2;       // bad arguments, or a draft / scale setting that is not valid
 inline constexpr int kDoneWithWarning = 3;  // "Done", with a warning: a count mismatch, or what the report warns of
 // Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
 inline constexpr int kStoppedBySignal = 128;
@@ -42,7 +42,7 @@ public:
 
     void status(std::string_view text) override;
     bool stopRequested() const override;
-    void countMismatch(const PairCounts& counts) override;
+    void countMismatch(const PairCounts& counts, std::string_view pair) override;
 
     // Removes the progress line from the terminal.
     void clearProgress();

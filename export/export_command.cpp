@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "conversion/failure_detail.h"
 #include "export/catalog.h"
 #include "export/pair_conversion.h"
 #include "files/output_file.h"
@@ -27,7 +28,7 @@ public:
         shown_.status(text);
     }
     bool stopRequested() const override { return shown_.stopRequested(); }
-    void countMismatch(const PairCounts& counts) override { shown_.countMismatch(counts); }
+    void countMismatch(const PairCounts& counts, std::string_view pair) override { shown_.countMismatch(counts, pair); }
 
     std::optional<std::string> last() const { return set_ ? std::optional(last_) : std::nullopt; }
 
@@ -37,10 +38,30 @@ private:
     bool set_ = false;
 };
 
-// A pair whose conversions count different epochs is shown in the count mismatch box.
-void CompareCounts(const PairCounts& counts, StatusLine& status, ExportReport& report) {
+// A pair whose conversions count different epochs is shown in the count mismatch box, with the
+// line that names the pair of a catalog run.
+void CompareCounts(const PairCounts& counts, std::string_view pair, StatusLine& status, ExportReport& report) {
     report.comparedPairs.push_back(counts);
-    if (counts.disagree()) status.countMismatch(counts);
+    if (counts.disagree()) status.countMismatch(counts, pair);
+}
+
+// A converted pair whose epoch times differ from its position file's is warned of: its files
+// most likely come from two different runs.
+void CompareEpochTimes(const EpochTimeComparison& times, std::string_view pair, ExportReport& report) {
+    if (times.differing() == 0) return;
+    const Fixed3Text first(static_cast<double>(times.firstSounding() - times.firstRaw()) / 1000);
+    const Fixed3Text largest(static_cast<double>(times.largestDifference()) / 1000);
+    std::string warning = pair.empty() ? std::string() : std::string(pair) + ": ";
+    warning += Formatted(message::kEpochTimesDiffer, static_cast<long long>(times.differing()),
+                         static_cast<long long>(times.compared()), static_cast<long long>(times.firstEpoch()),
+                         std::string(first.view()).c_str(), std::string(largest.view()).c_str());
+    report.warnings.push_back(std::move(warning));
+}
+
+// "pair 2: a_pos.csv and a_dpt.csv", the catalog lines of pair number pair.
+std::string PairLine(std::int64_t pair, std::string_view position, std::string_view depth) {
+    return Formatted(message::kPairLine, static_cast<long long>(pair), std::string(position).c_str(),
+                     std::string(depth).c_str());
 }
 
 ExportReport Ended(ExportReport::Outcome outcome, const StatusLine& status, ExportReport report = {}) {
@@ -49,9 +70,21 @@ ExportReport Ended(ExportReport::Outcome outcome, const StatusLine& status, Expo
     return report;
 }
 
-ExportReport Failed(StatusLine& status, std::string_view message) {
+ExportReport Failed(StatusLine& status, std::string_view message, std::string detail, ExportReport report = {}) {
     status.status(message);
-    return Ended(ExportReport::Outcome::Failed, status);
+    report.detail = std::move(detail);
+    return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+}
+
+// Puts the export list in place and lists it; false when it cannot be put in place.
+bool PlaceExportList(OutputFile& exportList, const std::string& path, ExportReport& report) {
+    if (!exportList.commit()) return false;
+    report.writtenFiles.push_back(path);
+    return true;
+}
+
+std::string ExportListFailure(std::string_view failed, const std::string& path, const OutputFile& exportList) {
+    return SystemDetail(failed, message::kExportListName, path, exportList.error());
 }
 
 ExportReport InvalidSetting(SettingError error, const StatusLine& status) {
@@ -75,8 +108,8 @@ RunFiles CatalogRunFiles(const ExportRequest& request, const std::string& folder
     files.addOutput(JoinPath(folder, request.outputName + ".log"));
     std::string_view position, depth;
     for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
-        files.addInput(JoinPath(folder, position));
-        files.addInput(JoinPath(folder, depth));
+        files.addInput(ListedPath(folder, position));
+        files.addInput(ListedPath(folder, depth));
         const PairPaths outputs = PairOf({}, {}, PairBase(folder, request.outputName, pair));
         files.addOutput(outputs.raw);
         files.addOutput(outputs.sounding);
@@ -109,7 +142,8 @@ ExportReport Export(const ExportRequest& request, ExportProgress& progress) {
         return ExportSinglePair(request, progress);
     }
     StatusLine status(progress);
-    return Failed(status, message::kInputDataFormatError);
+    return Failed(status, message::kInputDataFormatError,
+                  Formatted(message::kNotTwoKinds, request.positionInput.c_str(), request.depthInput.c_str()));
 }
 
 ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& progress) {
@@ -128,13 +162,20 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
 
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
-    const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
+    PairResult pair;
+    const PairOutcome outcome = ConvertPair(paths, job, pair);
+    report.lastCounts = pair.counts;
+    report.writtenFiles = std::move(pair.placed);
     if (outcome == PairOutcome::Stopped) {
         status.status(message::kExportStopped);
         return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
     }
-    if (outcome == PairOutcome::Converted) status.status(message::kDone);
-    CompareCounts(report.lastCounts, status, report);
+    if (outcome == PairOutcome::Converted) {
+        status.status(message::kDone);
+        CompareEpochTimes(pair.epochTimes, {}, report);
+    }
+    report.detail = std::move(pair.detail);
+    CompareCounts(report.lastCounts, {}, status, report);
     return Ended(outcome == PairOutcome::Converted ? ExportReport::Outcome::Done : ExportReport::Outcome::Failed,
                  status, std::move(report));
 }
@@ -142,9 +183,15 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
 ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progress) {
     StatusLine status(progress);
     Catalog positions;
-    if (!positions.read(request.positionInput)) return Failed(status, message::kInputPositionLogError);
+    if (!positions.read(request.positionInput)) {
+        return Failed(status, message::kInputPositionLogError,
+                      positions.failure(message::kPositionCatalogName, request.positionInput));
+    }
     Catalog depths;
-    if (!depths.read(request.depthInput)) return Failed(status, message::kInputDepthLogError);
+    if (!depths.read(request.depthInput)) {
+        return Failed(status, message::kInputDepthLogError,
+                      depths.failure(message::kDepthCatalogName, request.depthInput));
+    }
 
     // Names in both catalogs are relative to the position catalog's folder.
     const std::string folder = DirectoryPart(request.positionInput);
@@ -152,8 +199,13 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
     // The export list is put in place whenever the run ends, listing the pairs converted until then.
     OutputFile exportList;
-    if (!files.mayWrite(exportListPath) || !exportList.create(exportListPath)) {
-        return Failed(status, message::kOutputLogError);
+    if (!files.mayWrite(exportListPath)) {
+        return Failed(status, message::kOutputLogError,
+                      FileDetail(message::kExportListName, exportListPath, message::kNamesAnInput));
+    }
+    if (!exportList.create(exportListPath)) {
+        return Failed(status, message::kOutputLogError,
+                      ExportListFailure(message::kCannotCreate, exportListPath, exportList));
     }
 
     ExportReport report;
@@ -164,7 +216,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     for (std::int64_t pair = 1;; ++pair) {
         report.lastCounts = {};
         if (status.stopRequested()) {
-            exportList.commit();
+            PlaceExportList(exportList, exportListPath, report);
             status.status(message::kExportStopped);
             return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
         }
@@ -172,21 +224,25 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
         SettingError settingError;
         if (!values) values = ReadRecordSettings(request.settings, settingError);
         if (!values) {
-            exportList.commit();
+            PlaceExportList(exportList, exportListPath, report);
             return InvalidSetting(std::move(settingError), status);
         }
         const PairPaths paths =
-            PairOf(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, request.outputName, pair));
+            PairOf(ListedPath(folder, position), ListedPath(folder, depth), PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
-        const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
-        if (outcome != PairOutcome::Converted) exportList.commit();
+        PairResult converted;
+        const PairOutcome outcome = ConvertPair(paths, job, converted);
+        report.lastCounts = converted.counts;
+        report.writtenFiles.insert(report.writtenFiles.end(), converted.placed.begin(), converted.placed.end());
+        if (outcome != PairOutcome::Converted) PlaceExportList(exportList, exportListPath, report);
+        const std::string pairLine = PairLine(pair, position, depth);
         switch (outcome) {
             case PairOutcome::DepthFailed:
-                status.status(std::string(message::kCreateBinFileError) + paths.depth);
-                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+                return Failed(status, std::string(message::kCreateBinFileError) + paths.depth,
+                              pairLine + ": " + converted.detail, std::move(report));
             case PairOutcome::PositionFailed:
-                status.status(std::string(message::kCreateRawFileError) + paths.position);
-                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+                return Failed(status, std::string(message::kCreateRawFileError) + paths.position,
+                              pairLine + ": " + converted.detail, std::move(report));
             case PairOutcome::Stopped:
                 status.status(message::kExportStopped);
                 return Ended(ExportReport::Outcome::Stopped, status, std::move(report));
@@ -195,12 +251,17 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
         status.status(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");
         if (exportList.failed()) {
-            exportList.commit();
-            return Failed(status, message::kOutputLogError);
+            std::string detail = ExportListFailure(message::kCannotWrite, exportListPath, exportList);
+            PlaceExportList(exportList, exportListPath, report);
+            return Failed(status, message::kOutputLogError, std::move(detail), std::move(report));
         }
-        CompareCounts(report.lastCounts, status, report);
+        CompareEpochTimes(converted.epochTimes, pairLine, report);
+        CompareCounts(report.lastCounts, pairLine, status, report);
     }
-    if (!exportList.commit()) return Failed(status, message::kOutputLogError);
+    if (!PlaceExportList(exportList, exportListPath, report)) {
+        return Failed(status, message::kOutputLogError,
+                      ExportListFailure(message::kCannotPutInPlace, exportListPath, exportList), std::move(report));
+    }
     status.status(message::kDone);
     return Ended(ExportReport::Outcome::Done, status, std::move(report));
 }

@@ -12,8 +12,6 @@ namespace ostrel::inspect {
 
 namespace {
 
-constexpr std::int64_t kTimeTolerance = 1;  // milliseconds
-
 // The POS times of a raw survey file, one epoch at a time, after its header block.
 class RawEpochTimes {
 public:
@@ -47,10 +45,6 @@ std::optional<std::int64_t> NextSoundingEpoch(sounding::RecordReader& reader) {
     return time;
 }
 
-std::int64_t Distance(std::int64_t a, std::int64_t b) {
-    return a > b ? a - b : b - a;
-}
-
 }  // namespace
 
 EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::string& rawPath) {
@@ -67,16 +61,7 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
     while (soundingTime || rawTime) {
         if (soundingTime) ++alignment.soundingEpochs;
         if (rawTime) ++alignment.rawEpochs;
-        if (soundingTime && rawTime) {
-            if (Distance(*soundingTime, *rawTime) > kTimeTolerance) {
-                if (alignment.timeMismatches.count == 0) {
-                    alignment.firstMismatchSounding = *soundingTime;
-                    alignment.firstMismatchRaw = *rawTime;
-                }
-                alignment.timeMismatches.add(alignment.compared);
-            }
-            ++alignment.compared;
-        }
+        if (soundingTime && rawTime) alignment.times.compare(*soundingTime, *rawTime);
         if (soundingTime) soundingTime = NextSoundingEpoch(sounding);
         if (rawTime) rawTime = raw.next();
     }
@@ -102,14 +87,14 @@ std::vector<Check> AlignmentChecks(const EpochAlignment& alignment) {
                           " bytes; its epochs after it were not read"};
     }
 
-    Check timeCheck{"epoch times", alignment.timeMismatches.count == 0,
-                    "the " + std::to_string(alignment.compared) + " epochs in both files agree in time within 1 ms"};
+    const EpochTimeComparison& times = alignment.times;
+    Check timeCheck{"epoch times", times.differing() == 0,
+                    "the " + std::to_string(times.compared()) + " epochs in both files agree in time within 1 ms"};
     if (!timeCheck.passed) {
-        const Occurrences& bad = alignment.timeMismatches;
-        timeCheck.detail = std::to_string(bad.count) + " of " + std::to_string(alignment.compared) +
-                           " epochs differ by more than 1 ms; first: epoch " + std::to_string(bad.first) +
-                           ", sounding " + TimeOfDayText(alignment.firstMismatchSounding) + ", raw survey " +
-                           TimeOfDayText(alignment.firstMismatchRaw);
+        timeCheck.detail = std::to_string(times.differing()) + " of " + std::to_string(times.compared()) +
+                           " epochs differ by more than 1 ms; first: epoch " + std::to_string(times.firstEpoch()) +
+                           ", sounding " + TimeOfDayText(times.firstSounding()) + ", raw survey " +
+                           TimeOfDayText(times.firstRaw());
     }
     return {countCheck, timeCheck};
 }

@@ -1,6 +1,7 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "files/open_file.h"
@@ -16,7 +17,10 @@ constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : file_(OpenFile(path, "rb")) {
-    if (!file_) return;
+    if (!file_) {
+        error_ = errno;
+        return;
+    }
     buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
     capacity_ = kChunk;
     fill();
@@ -39,8 +43,12 @@ bool LineReader::fill() {
     const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
     end_ += got;
     if (got == 0) {
-        if (std::ferror(file_.get())) failed_ = true;
-        else atEof_ = true;
+        if (std::ferror(file_.get())) {
+            failed_ = true;
+            error_ = errno;
+        } else {
+            atEof_ = true;
+        }
         return false;
     }
     return true;
@@ -62,6 +70,7 @@ bool LineReader::take(std::string_view& line, std::size_t length, std::size_t co
     }
     line = std::string_view(buffer_.get() + begin_, length);
     begin_ += consumed;
+    ++lineNumber_;
     return true;
 }
 

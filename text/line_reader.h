@@ -37,6 +37,11 @@ public:
     bool failed() const { return failed_; }
     // A line longer than kMaxLineLength ended the lines early.
     bool lineTooLong() const { return tooLong_; }
+    // The system's error number of a failed open or read (errno), 0 when there was none.
+    int error() const { return error_; }
+    // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
+    // lines included); the line too long is the one after it.
+    std::int64_t lineNumber() const { return lineNumber_; }
 
 private:
     bool fill();
@@ -52,6 +57,8 @@ private:
     bool atEof_ = false;
     bool failed_ = false;
     bool tooLong_ = false;
+    int error_ = 0;
+    std::int64_t lineNumber_ = 0;
 };
 
 }  // namespace ostrel

@@ -241,7 +241,10 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
     EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
-    EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
+    // Each mismatch line is followed by the line naming its pair.
+    EXPECT_EQ(result.err,
+              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\npair 2: short_pos.csv and sample_dpt.csv\n"
+              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\npair 4: short_pos.csv and sample_dpt.csv\n");
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
 }
 
@@ -309,23 +312,35 @@ TEST_F(RunOnSample, CatalogRunThatStopsOnAPairExitsOne) {
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\n");
 }
 
+// stdout holds the status line alone; stderr says where and why, before it.
 TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
     struct Case {
         const char* label;
         std::vector<std::string> arguments;
-        const char* out;
-        const char* err;
+        std::string out;
+        std::string err;
     };
     const std::string badPosition = folder.write("bad_pos.csv", "header\n1,2,3,4\n");
     const std::string noDepthData = folder.write("empty_dpt.csv", "a\nb\nc\n");
     const Case cases[] = {
-        {"input format", {folder.path("pos.txt"), depth(), "line7"}, "Input Data Format Error\n", ""},
-        {"missing depth file", {position(), folder.path("missing.csv"), "line7"}, "Bin Input Data Error\n", ""},
-        {"no depth data", {position(), noDepthData, "line7"}, "Bin No Data Error\n", ""},
+        {"input format",
+         {folder.path("pos.txt"), depth(), "line7"},
+         "Input Data Format Error\n",
+         "ostrelconv-cli: the inputs are neither two .csv files nor two .log catalogs: \"" + folder.path("pos.txt") +
+             "\" and \"" + depth() + "\"\n"},
+        {"missing depth file",
+         {position(), folder.path("missing.csv"), "line7"},
+         "Bin Input Data Error\n",
+         "ostrelconv-cli: cannot open depth file \"" + folder.path("missing.csv") + "\": No such file or directory\n"},
+        {"no depth data",
+         {position(), noDepthData, "line7"},
+         "Bin No Data Error\n",
+         "ostrelconv-cli: depth file \"" + noDepthData + "\": 0 pings after its 3 header lines; an epoch takes 2\n"},
         {"position line without time",
          {badPosition, depth(), "line7"},
          "Raw Output TimeTag Error\n",
-         "Record Count Missmatch: pos_cnt=0 snd_cnt=8\n"},
+         "Record Count Missmatch: pos_cnt=0 snd_cnt=8\nostrelconv-cli: position file \"" + badPosition +
+             "\", line 2: 3 commas; a position line needs 5 before its time of day\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,0 +1,36 @@
+#include "conversion/failure_detail.h"
+
+#include <system_error>
+
+#include "text/messages.h"
+
+namespace ostrel {
+
+namespace {
+
+// `depth file "run/dpt.csv"`
+std::string Named(std::string_view file, std::string_view path) {
+    std::string text(file);
+    text += " \"";
+    text += path;
+    text += '"';
+    return text;
+}
+
+}  // namespace
+
+std::string FileDetail(std::string_view file, std::string_view path, std::string_view reason) {
+    return Named(file, path) + ": " + std::string(reason);
+}
+
+std::string LineDetail(std::string_view file, std::string_view path, std::int64_t line, std::string_view reason) {
+    return Named(file, path) + ", line " + std::to_string(line) + ": " + std::string(reason);
+}
+
+std::string SystemDetail(std::string_view failed, std::string_view file, std::string_view path, int error) {
+    const std::string reason =
+        error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
+    return std::string(failed) + " " + Named(file, path) + ": " + reason;
+}
+
+}  // namespace ostrel
