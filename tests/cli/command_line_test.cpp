@@ -234,6 +234,19 @@ TEST_F(RunOnSample, CountMismatchAfterDoneExitsThree) {
     EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n");
 }
 
+// The depth file of the hour after: the pair converts, stderr warns of it and the exit code is 3.
+TEST_F(RunOnSample, EpochTimesThatDifferWarnAndExitThree) {
+    std::string text = folder.read("sample_dpt.csv");
+    for (std::size_t at = 0; (at = text.find(",08:", at)) != std::string::npos;) text.replace(at, 4, ",09:");
+    const std::string laterDepth = folder.write("later_dpt.csv", text);
+    const RunResult result = RunCli({position(), laterDepth, "line7"});
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err,
+              "ostrelconv-cli: epoch times differ: 8 of 8 epochs by more than 1 ms; first: epoch 0 by 3600.000 s; "
+              "largest: 3600.000 s\n");
+}
+
 TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     shortenedPosition();
     folder.write("pos.log", "sample_pos.csv\nshort_pos.csv\nsample_pos.csv\nshort_pos.csv\n");
