@@ -27,10 +27,12 @@ std::string LineDetail(std::string_view file, std::string_view path, std::int64_
     return Named(file, path) + ", line " + std::to_string(line) + ": " + std::string(reason);
 }
 
+std::string SystemReason(int error) {
+    return error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
+}
+
 std::string SystemDetail(std::string_view failed, std::string_view file, std::string_view path, int error) {
-    const std::string reason =
-        error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
-    return std::string(failed) + " " + Named(file, path) + ": " + reason;
+    return std::string(failed) + " " + Named(file, path) + ": " + SystemReason(error);
 }
 
 }  // namespace ostrel

@@ -15,6 +15,8 @@ std::string FileDetail(std::string_view file, std::string_view path, std::string
 std::string LineDetail(std::string_view file, std::string_view path, std::int64_t line, std::string_view reason);
 // `cannot open depth file "run/dpt.csv": No such file or directory`, for the system's error number.
 std::string SystemDetail(std::string_view failed, std::string_view file, std::string_view path, int error);
+// The system's reason for its error number (errno): "No such file or directory".
+std::string SystemReason(int error);
 // A text of messages.h with its numbers (and C strings) filled in.
 template <typename... Values>
 std::string Formatted(const char* format, Values... values) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "conversion/failure_detail.h"
 #include "inspect/time_text.h"
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_reader.h"
@@ -21,6 +22,7 @@ public:
 
     bool isOpen() const { return reader_.isOpen(); }
     bool failed() const { return reader_.failed(); }
+    int error() const { return reader_.error(); }
     bool lineTooLong() const { return reader_.lineTooLong(); }
 
     std::optional<std::int64_t> next() {
@@ -51,8 +53,8 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
     EpochAlignmentResult result;
     sounding::RecordReader sounding(soundingPath);
     RawEpochTimes raw(rawPath);
-    if (!sounding.isOpen()) result.error = "sounding file: cannot be opened";
-    else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened";
+    if (!sounding.isOpen()) result.error = "sounding file: cannot be opened: " + SystemReason(sounding.error());
+    else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened: " + SystemReason(raw.error());
     if (!result.ok()) return result;
 
     EpochAlignment& alignment = result.alignment;
@@ -66,8 +68,8 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
         if (rawTime) rawTime = raw.next();
     }
     alignment.rawCutShort = raw.lineTooLong();
-    if (sounding.failed()) result.error = "sounding file: read error";
-    else if (raw.failed()) result.error = "raw survey file: read error";
+    if (sounding.failed()) result.error = "sounding file: read error: " + SystemReason(sounding.error());
+    else if (raw.failed()) result.error = "raw survey file: read error: " + SystemReason(raw.error());
     return result;
 }
 

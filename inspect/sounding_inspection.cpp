@@ -1,5 +1,6 @@
 #include "inspect/sounding_inspection.h"
 
+#include "conversion/failure_detail.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
 
@@ -77,7 +78,7 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
     SoundingInspectionResult result;
     sounding::RecordReader reader(path);
     if (!reader.isOpen()) {
-        result.error = "cannot be opened";
+        result.error = "cannot be opened: " + SystemReason(reader.error());
         return result;
     }
     SoundingInspection& inspection = result.inspection;
@@ -93,7 +94,8 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
         TakeRecord(inspection, fields);
     }
     if (reader.failed()) {
-        result.error = "read error after " + std::to_string(inspection.records) + " records";
+        result.error =
+            "read error after " + std::to_string(inspection.records) + " records: " + SystemReason(reader.error());
         return result;
     }
     inspection.trailingBytes = reader.trailingBytes();

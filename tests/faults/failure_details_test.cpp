@@ -68,6 +68,10 @@ void Catalogs(const TempFolder& folder, ExportRequest& request, const std::strin
 const std::string kPosition = PositionFileOfEpochs(3);
 const std::string kDepth = DepthFileOfEpochs(3);
 
+void PrintTo(const DetailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FailureDetailTest : public ::testing::TestWithParam<DetailCase> {
 protected:
     TempFolder folder;

@@ -203,8 +203,11 @@ TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportC
 
 TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError) {
     exportRun(2);
-    EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error, "raw survey file: cannot be opened");
-    EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error, "sounding file: cannot be opened");
+    // Why, in the system's words.
+    EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error,
+              "raw survey file: cannot be opened: No such file or directory");
+    EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error,
+              "sounding file: cannot be opened: No such file or directory");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +350,7 @@ TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime) {
 }
 
 TEST_F(DamagedSoundingFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened");
+    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: No such file or directory");
     EXPECT_FALSE(InspectSoundingFile(folder.root().string()).ok());
 }
 
@@ -461,7 +464,7 @@ TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark) {
 }
 
 TEST_F(DamagedRawFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened");
+    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: No such file or directory");
     EXPECT_FALSE(InspectRawSurveyFile(folder.root().string()).ok());
 }
 
