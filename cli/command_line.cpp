@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
+#include "conversion/failure_detail.h"
 #include "export/export_command.h"
 #include "text/messages.h"
 #include "version/version.h"
@@ -160,9 +162,36 @@ Exit codes:
 
 TerminalProgress::TerminalProgress(std::ostream& err, bool errIsTerminal) : err_(err), errIsTerminal_(errIsTerminal) {}
 
+std::string ReadingText(std::string_view file, std::int64_t bytes, std::int64_t size,
+                        std::chrono::steady_clock::duration elapsed) {
+    const std::string name(file);
+    if (size <= 0) return Formatted(message::kMebibytesRead, name.c_str(), static_cast<long long>(bytes >> 20));
+    const std::int64_t shown = std::min(bytes, size);
+    std::string text = Formatted(message::kShareRead, name.c_str(), static_cast<int>(shown * 100 / size));
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (seconds >= 1 && shown > 0) {
+        const double left = seconds * static_cast<double>(size - shown) / static_cast<double>(shown);
+        text += Formatted(message::kTimeLeft, static_cast<long long>(std::ceil(left)));
+    }
+    return text;
+}
+
 void TerminalProgress::status(std::string_view text) {
-    if (!errIsTerminal_) return;
+    if (!errIsTerminal_ || shareKnown_) return;
     if (throttle_.due()) paint(text);
+}
+
+void TerminalProgress::inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) {
+    if (!errIsTerminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    // A file read from its start again is the next pair's.
+    const bool nextFile = !shareKnown_ || bytes < lastBytes_;
+    if (nextFile) fileStarted_ = now;
+    shareKnown_ = true;
+    lastBytes_ = bytes;
+    if (!nextFile && now - lastPainted_ < StatusThrottle::kInterval) return;
+    lastPainted_ = now;
+    paint(ReadingText(file, bytes, size, now - fileStarted_));
 }
 
 bool TerminalProgress::stopRequested() const {
@@ -218,6 +247,11 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
     if (!report.detail.empty()) err << "ostrelconv-cli: " << report.detail << '\n';
     err << std::flush;
     if (report.status) out << *report.status << '\n';
+    if (errIsTerminal && report.outcome == ExportReport::Outcome::Done) {
+        out.flush();
+        for (const std::string& file : report.writtenFiles)
+            err << "ostrelconv-cli: " << message::kWrote << file << '\n';
+    }
     return ExitCodeFor(report);
 }
 

@@ -28,6 +28,9 @@ public:
         shown_.status(text);
     }
     bool stopRequested() const override { return shown_.stopRequested(); }
+    void inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) override {
+        shown_.inputRead(file, bytes, size);
+    }
     void countMismatch(const PairCounts& counts, std::string_view pair) override { shown_.countMismatch(counts, pair); }
 
     std::optional<std::string> last() const { return set_ ? std::optional(last_) : std::nullopt; }

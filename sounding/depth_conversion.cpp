@@ -1,10 +1,13 @@
 #include "sounding/depth_conversion.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "conversion/failure_detail.h"
+#include "files/file_system.h"
 #include "files/output_file.h"
 #include "sounding/sounding_record.h"
 #include "text/comma_fields.h"
@@ -20,6 +23,15 @@ namespace {
 constexpr int kHeaderLines = 3;
 // Channel letter and one skipped character stand between the third comma and the samples.
 constexpr std::size_t kSamplesAfterThirdComma = 3;
+// How often the share of the depth file read is told: about every 500 KiB.
+constexpr std::int64_t kRecordsPerShare = 1024;
+
+// The size of a file, 0 when it has none (a pipe) or it is unknown.
+std::int64_t SizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FsPath(path), error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
 
 // One data line as a whole sounding record, written straight into the sounding file, with its
 // time of day; nothing written, and the reason, when the line lacks its time, its commas or some
@@ -91,6 +103,7 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
                       SystemDetail(message::kCannotCreate, kSoundingFileName, soundingPath, soundingFile.error()));
     }
 
+    const std::int64_t depthSize = SizeOf(depthPath);
     std::int64_t records = 0;
     std::string_view line;
     std::optional<PositionEpoch> positionEpoch;
@@ -110,6 +123,7 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
             conversion.epochTimes->compare(epochTime, positionEpoch->milliseconds);
         }
         progress.status(DecimalText(records));
+        if (records % kRecordsPerShare == 0) progress.inputRead(kDepthFileName, depthFile.bytesRead(), depthSize);
         ++records;
     }
     if (progress.stopRequested()) return ConversionResult::Stopped();

@@ -71,6 +71,7 @@ bool LineReader::take(std::string_view& line, std::size_t length, std::size_t co
     line = std::string_view(buffer_.get() + begin_, length);
     begin_ += consumed;
     ++lineNumber_;
+    bytesRead_ += static_cast<std::int64_t>(consumed);
     return true;
 }
 

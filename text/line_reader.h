@@ -42,6 +42,8 @@ public:
     // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
     // lines included); the line too long is the one after it.
     std::int64_t lineNumber() const { return lineNumber_; }
+    // The bytes of the lines given so far, line ends included.
+    std::int64_t bytesRead() const { return bytesRead_; }
 
 private:
     bool fill();
@@ -59,6 +61,7 @@ private:
     bool tooLong_ = false;
     int error_ = 0;
     std::int64_t lineNumber_ = 0;
+    std::int64_t bytesRead_ = 0;
 };
 
 }  // namespace ostrel

@@ -92,8 +92,13 @@ inline constexpr const char* kPairLine = "pair %lld: %s and %s";
 // difference) and the largest difference, in seconds.
 inline constexpr const char* kEpochTimesDiffer =
     "epoch times differ: %lld of %lld epochs by more than 1 ms; first: epoch %lld by %s s; largest: %s s";
-// Beside "Done" on a terminal: the files put in place.
-inline constexpr std::string_view kWrote = "wrote";
+// Beside "Done" on a terminal: each file put in place, after this.
+inline constexpr std::string_view kWrote = "wrote ";
+// The progress on a terminal: the file being read and the share of it read, then the time left;
+// of a file of unknown size (a pipe), the mebibytes read.
+inline constexpr const char* kShareRead = "%s: %d%%";
+inline constexpr const char* kTimeLeft = ", %lld s left";
+inline constexpr const char* kMebibytesRead = "%s: %lld MiB read";
 
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,

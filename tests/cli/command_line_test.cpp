@@ -429,11 +429,41 @@ TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
     const RunResult result = RunCli({shortenedPosition(), depth(), "line7"}, /*errIsTerminal=*/true);
     EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
-    // The first status update is painted at once; the line is blanked before the message box.
+    // The first status update is painted at once, then the share of the depth file read; the line
+    // is blanked before the message box. After "Done" come the files written.
     EXPECT_EQ(result.err.rfind("\r0", 0), 0u);
-    const std::string message = "\rRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n";
-    ASSERT_GE(result.err.size(), message.size());
-    EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message);
+    EXPECT_NE(result.err.find("\rdepth file: 8%"), std::string::npos) << result.err;  // header and first record
+    const std::string end =
+        "\rRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n"
+        "ostrelconv-cli: wrote " +
+        folder.path("line7.bin") + "\nostrelconv-cli: wrote " + folder.path("line7.raw") + "\n";
+    ASSERT_GE(result.err.size(), end.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - end.size()), end);
+}
+
+// Nothing but the result when stderr is no terminal: no progress, no list of the files written.
+TEST_F(RunOnSample, NoProgressNorFilesWrittenWhenStderrIsNoTerminal) {
+    const RunResult result = RunCli({position(), depth(), "line7"}, /*errIsTerminal=*/false);
+    EXPECT_EQ(result.exitCode, exit_code::kDone);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(ReadingText, ShareReadAndTimeLeft) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::int64_t bytes, size;
+        milliseconds elapsed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1000, milliseconds(0), "depth file: 0%"},
+        {450, 1000, milliseconds(900), "depth file: 45%"},  // too soon to tell the time left
+        {450, 1000, milliseconds(1800), "depth file: 45%, 3 s left"},
+        {999, 1000, milliseconds(5000), "depth file: 99%, 1 s left"},
+        {1000, 1000, milliseconds(5000), "depth file: 100%, 0 s left"},
+        {3 << 20, 0, milliseconds(5000), "depth file: 3 MiB read"},  // a pipe
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadingText("depth file", c.bytes, c.size, c.elapsed), c.text);
 }
 
 TEST(TerminalProgress, PaintsProgressOnlyOnATerminal) {
