@@ -21,9 +21,10 @@ bool LooksLikeOption(const QString& argument) {
 std::string_view HelpText() {
     return R"(Usage: ostrelconv [POSITION [DEPTH [OUTPUT]]]
 
-Opens the conversion dialog, which converts a survey run's position file and depth file into a
-raw survey file (.raw) and a sounding file (.bin) when its Export button is clicked. Files given
-here fill the dialog's fields in this order; nothing is converted before Export.
+Opens the conversion dialog, which converts a survey run's position file and
+depth file into a raw survey file (.raw) and a sounding file (.bin) when its
+Export button is clicked. Files given here fill the dialog's fields in this
+order; nothing is converted before Export.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
@@ -33,8 +34,8 @@ Options:
   -h, --help     show this text and exit
       --version  show the program name and version and exit
 
-The dialog also takes Qt's own options, such as -platform NAME. ostrelconv-cli does the same
-conversion without a dialog.
+The dialog also takes Qt's own options, such as -platform NAME. ostrelconv-cli
+does the same conversion without a dialog.
 )";
 }
 

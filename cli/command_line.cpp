@@ -113,49 +113,58 @@ std::string_view HelpText() {
     return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
   or:  ostrelconv-cli inspect [OPTION]... FILE...
 
-Converts a survey run's position file and depth file into a raw survey file (.raw) and a
-sounding file (.bin), as the Export button of the conversion dialog does. The inspect command
-checks what an export wrote and draws echograms; "ostrelconv-cli inspect --help" explains it.
+Converts a survey run's position file and depth file into a raw survey file
+(.raw) and a sounding file (.bin), as the Export button of the conversion
+dialog does. The inspect command checks what an export wrote and draws
+echograms; "ostrelconv-cli inspect --help" explains it.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
   OUTPUT    the output base name, without folder or extension
 
-Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the folder of POSITION.
-Two .log catalogs list one file name per line, relative to the folder of the POSITION catalog
-(for the depth files too); line n of both catalogs is pair n, which becomes OUTPUTn.raw and
-OUTPUTn.bin in that folder, and OUTPUT.log there lists the raw survey files written.
-Any other pair of inputs gives "Input Data Format Error".
+Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the
+folder of POSITION. Two .log catalogs list one file name per line, relative to
+the folder of the POSITION catalog (for the depth files too); line n of both
+catalogs is pair n, which becomes OUTPUTn.raw and OUTPUTn.bin in that folder,
+and OUTPUT.log there lists the raw survey files written. Any other pair of
+inputs gives "Input Data Format Error".
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
-  --draft CM          draft in centimetres, stored in every sounding record (default 15)
-  --scale-width M     scale width in metres for every sounding record (default 10);
-                      implies --fixed-scales
-  --end-of-scale M    end of scale in metres for every sounding record (default 10);
-                      implies --fixed-scales
-  --fixed-scales      use the scale width and end of scale above instead of the scale of each
-                      epoch read from the position file (its field 42)
+  --draft CM          draft in centimetres, stored in every sounding record
+                      (default 15)
+  --scale-width M     scale width in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --end-of-scale M    end of scale in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --fixed-scales      use the scale width and end of scale above instead of the
+                      scale of each epoch read from the position file (its
+                      field 42)
   -h, --help          show this text and exit
       --version       show the program name and version and exit
 
-The settings are whole numbers from -32768 to 32767: an optional sign and decimal digits.
+The settings are whole numbers from -32768 to 32767: an optional sign and
+decimal digits.
 
 Output:
   stdout  the final status line, one line: "Done" or the error message
-  stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose epoch counts
-          differ, the message of a setting that is not valid, and the progress when stderr
-          is a terminal
+  stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose
+          epoch counts differ (in a catalog run followed by the line naming the
+          pair), where and why the export failed (the file, the line and the
+          reason), a warning for every pair whose epoch times differ, the
+          message of a setting that is not valid; and when stderr is a
+          terminal, the progress and at the end the files written
 
-Every output is written beside its final name and put in place when its pair is finished, so
-an interrupted run never leaves a cut file. Ctrl-C or SIGTERM stop the export at the next line:
-the outputs of the pairs before stay, the unfinished pair's files are not replaced (stdout:
-"Export Stopped").
+Every output is written beside its final name and put in place when its pair is
+finished, so an interrupted run never leaves a cut file. Ctrl-C or SIGTERM stop
+the export at the next line: the outputs of the pairs before stay, the
+unfinished pair's files are not replaced (stdout: "Export Stopped").
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
-  1    the export failed (stdout holds the error), or stdout or stderr could not be written
+  1    the export failed (stdout holds the error), or stdout or stderr could
+       not be written
   2    wrong arguments, or a setting that is not valid
-  3    Done, but a count mismatch was reported
+  3    Done, with a warning: a count mismatch, or epoch times that differ
   130  stopped by Ctrl-C (SIGINT); 143 stopped by SIGTERM
 )";
 }
