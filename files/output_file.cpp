@@ -42,7 +42,14 @@ std::string_view NameStart(std::string_view name) {
 std::string TemporaryNameFor(std::string_view name, unsigned random) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", random);
-    return "." + std::string(NameStart(name)) + "." + digits + std::string(kTemporaryEnd);
+    // Appended piece by piece: "." + std::string(...) makes GCC 12 warn of overlapping copies
+    // (-Wrestrict) in its own string header, wrongly, in optimised builds.
+    std::string temporary = ".";
+    temporary += NameStart(name);
+    temporary += '.';
+    temporary += digits;
+    temporary += kTemporaryEnd;
+    return temporary;
 }
 
 bool IsTemporaryName(std::string_view name) {
