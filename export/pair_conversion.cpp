@@ -107,9 +107,13 @@ PairOutcome EndWithoutPosition(const PairPaths& paths, const PairJob& job, PairO
             const int error = errno;
             // Records that keep a failed position file's scales would be wrong: they replace nothing.
             outputs.sounding.discard();
-            return Failed(
-                job.progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
-                SystemDetail(message::kCannotRestoreScales, message::kSoundingFileName, paths.sounding, error), result);
+            // A sounding file that could not be written says so, not that it could not be mended.
+            std::string detail =
+                depth.message == message::kBinOutputDataError
+                    ? depth.detail
+                    : SystemDetail(message::kCannotRestoreScales, message::kSoundingFileName, paths.sounding, error);
+            return Failed(job.progress, PairOutcome::DepthFailed, message::kBinOutputDataError, std::move(detail),
+                          result);
         }
     }
     return DepthFailed(paths, job.progress, outputs, depth, result);

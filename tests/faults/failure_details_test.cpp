@@ -226,5 +226,42 @@ TEST(SystemFailureDetail, GivesTheSystemsReason) {
               "cannot open depth file \"" + folder.path("dpt.csv") + "\": No such file or directory");
 }
 
+// An output on a full disk is named with the system's reason, for the sounding file, the raw
+// survey file and the export list alike.
+TEST(SystemFailureDetail, FullDiskNamesTheOutputAndTheSystemsReason) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    struct Case {
+        const char* output;  // the output that is a link to the full device
+        const char* status;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"o.bin", "Bin Output Data Error", "cannot write sounding file"},
+        {"o.raw", "Raw Output Data Error", "cannot write raw survey file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        TempFolder folder;
+        RecordingExport run;
+        run.request.outputName = "o";
+        Pair(folder, run.request, kPosition, kDepth);
+        std::filesystem::create_symlink("/dev/full", folder.root() / c.output);
+        run.execute();
+        EXPECT_EQ(run.statusLine(), c.status);
+        EXPECT_EQ(run.report.detail,
+                  std::string(c.detail) + " \"" + folder.path(c.output) + "\": No space left on device");
+    }
+    TempFolder folder;
+    RecordingExport run;
+    run.request.outputName = "o";
+    Catalogs(folder, run.request, kPosition, kDepth);
+    std::filesystem::create_symlink("/dev/full", folder.root() / "o.log");
+    run.execute();
+    EXPECT_EQ(run.statusLine(), "Output Log Error");
+    EXPECT_NE(run.report.detail.find("export list \"" + folder.path("o.log") + "\": No space left on device"),
+              std::string::npos)
+        << run.report.detail;
+}
+
 }  // namespace
 }  // namespace ostrel
