@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
+#include "conversion/failure_detail.h"
 #include "export/export_command.h"
 #include "options/command_line_options.h"
 #include "text/messages.h"
@@ -77,68 +79,110 @@ std::string_view HelpText() {
     return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
   or:  ostrelconv-cli inspect [OPTION]... FILE...
 
-Converts a survey run's position file and depth file into a raw survey file (.raw) and a
-sounding file (.bin), as the Export button of the conversion dialog does. The inspect command
-checks what an export wrote and draws echograms; "ostrelconv-cli inspect --help" explains it.
+Converts a survey run's position file and depth file into a raw survey file
+(.raw) and a sounding file (.bin), as the Export button of the conversion
+dialog does. The inspect command checks what an export wrote and draws
+echograms; "ostrelconv-cli inspect --help" explains it.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
   OUTPUT    the output base name, without folder or extension
 
-Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the folder of POSITION.
-Two .log catalogs list one file name per line, relative to the folder of the POSITION catalog
-(for the depth files too); line n of both catalogs is pair n, which becomes OUTPUTn.raw and
-OUTPUTn.bin in that folder, and OUTPUT.log there lists the raw survey files written.
-Any other pair of inputs gives "Input Data Format Error".
+Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the
+folder of POSITION. Two .log catalogs list one file name per line, relative to
+the folder of the POSITION catalog (for the depth files too); line n of both
+catalogs is pair n, which becomes OUTPUTn.raw and OUTPUTn.bin in that folder,
+and OUTPUT.log there lists the raw survey files written. Any other pair of
+inputs gives "Input Data Format Error".
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
-  --draft CM          draft in centimetres, stored in every sounding record (default 15)
-  --scale-width M     scale width in metres for every sounding record (default 10);
-                      implies --fixed-scales
-  --end-of-scale M    end of scale in metres for every sounding record (default 10);
-                      implies --fixed-scales
-  --fixed-scales      use the scale width and end of scale above instead of the scale of each
-                      epoch read from the position file (its field 42)
+  --draft CM          draft in centimetres, stored in every sounding record
+                      (default 15)
+  --scale-width M     scale width in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --end-of-scale M    end of scale in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --fixed-scales      use the scale width and end of scale above instead of the
+                      scale of each epoch read from the position file (its
+                      field 42)
   -h, --help          show this text and exit
       --version       show the program name and version and exit
 
-The settings are whole numbers from -32768 to 32767: an optional sign and decimal digits.
+The settings are whole numbers from -32768 to 32767: an optional sign and
+decimal digits.
 
 Output:
   stdout  the final status line, one line: "Done" or the error message
-  stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose epoch counts
-          differ, the message of a setting that is not valid, a warning when one catalog
-          lists more files than the other, and the progress when stderr is a terminal
+  stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose
+          epoch counts differ (in a catalog run followed by the line naming the
+          pair), where and why the export failed (the file, the line and the
+          reason), a warning for every pair whose epoch times differ and for
+          catalogs of unequal length, the message of a setting that is not
+          valid; and when stderr is a terminal, the progress and at the end
+          the files written
   Control bytes in file names are shown as \xHH.
 
-Every output is written beside its final name and put in place when its pair is finished, so
-an interrupted run never leaves a cut file; a pair that fails puts none of its files in place.
-Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export at the next line: the outputs of the pairs
-before stay, the unfinished pair's files are not replaced (stdout: "Export Stopped").
+Every output is written beside its final name and put in place when its pair is
+finished, so an interrupted run never leaves a cut file; a pair that fails puts
+none of its files in place. Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export
+at the next line: the outputs of the pairs before stay, the unfinished pair's
+files are not replaced (stdout: "Export Stopped").
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
-  1    the export failed (stdout holds the error), or stdout or stderr could not be written
+  1    the export failed (stdout holds the error), or stdout or stderr could
+       not be written
   2    wrong arguments, or a setting that is not valid
-  3    Done with a warning: a count mismatch, or catalogs of unequal length
-  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by SIGTERM
+  3    Done with a warning: a count mismatch, catalogs of unequal length, or
+       epoch times that differ
+  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
+       SIGTERM
 )";
 }
 
 TerminalProgress::TerminalProgress(std::ostream& err, bool errIsTerminal) : err_(err), errIsTerminal_(errIsTerminal) {}
 
+std::string ReadingText(std::string_view file, std::int64_t bytes, std::int64_t size,
+                        std::chrono::steady_clock::duration elapsed) {
+    const std::string name(file);
+    if (size <= 0) return Formatted(message::kMebibytesRead, name.c_str(), static_cast<long long>(bytes >> 20));
+    const std::int64_t shown = std::min(bytes, size);
+    std::string text = Formatted(message::kShareRead, name.c_str(), static_cast<int>(shown * 100 / size));
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (seconds >= 1 && shown > 0) {
+        const double left = seconds * static_cast<double>(size - shown) / static_cast<double>(shown);
+        text += Formatted(message::kTimeLeft, static_cast<long long>(std::ceil(left)));
+    }
+    return text;
+}
+
 void TerminalProgress::status(std::string_view text) {
-    if (!errIsTerminal_) return;
+    if (!errIsTerminal_ || shareKnown_) return;
     if (throttle_.due()) paint(text);
+}
+
+void TerminalProgress::inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) {
+    if (!errIsTerminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    // A file read from its start again is the next pair's.
+    const bool nextFile = !shareKnown_ || bytes < lastBytes_;
+    if (nextFile) fileStarted_ = now;
+    shareKnown_ = true;
+    lastBytes_ = bytes;
+    if (!nextFile && now - lastPainted_ < StatusThrottle::kInterval) return;
+    lastPainted_ = now;
+    paint(ReadingText(file, bytes, size, now - fileStarted_));
 }
 
 bool TerminalProgress::stopRequested() const {
     return StopSignal() != 0;
 }
 
-void TerminalProgress::countMismatch(const PairCounts& counts) {
+void TerminalProgress::countMismatch(const PairCounts& counts, std::string_view pair) {
     clearProgress();
-    err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n' << std::flush;
+    err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n';
+    if (!pair.empty()) err_ << pair << '\n';
+    err_ << std::flush;
 }
 
 void TerminalProgress::clearProgress() {
@@ -181,8 +225,15 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
         err << "ostrelconv-cli: stopped by signal " << StopSignal()
             << "; nothing was replaced for the unfinished pair\n";
     }
-    if (report.status) out << *report.status << '\n';
     for (const std::string& warning : report.warnings) err << "ostrelconv-cli: " << warning << '\n';
+    if (!report.detail.empty()) err << "ostrelconv-cli: " << NameWithControlBytesEscaped(report.detail) << '\n';
+    err << std::flush;
+    if (report.status) out << *report.status << '\n';
+    if (errIsTerminal && report.outcome == ExportReport::Outcome::Done) {
+        out.flush();
+        for (const std::string& file : report.writtenFiles)
+            err << "ostrelconv-cli: " << message::kWrote << NameWithControlBytesEscaped(file) << '\n';
+    }
     return ExitCodeFor(report);
 }
 

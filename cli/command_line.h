@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
@@ -12,9 +14,9 @@ namespace ostrel::cli {
 
 // What ostrelconv-cli returns to the shell.
 namespace exit_code {
-inline constexpr int kDone = 0;           // "Done", the two epoch counts agreed
-inline constexpr int kFailed = 1;         // the status line holds the error
-inline constexpr int kUsageError = 2;     // bad arguments, or a draft / scale setting that is not valid
+inline constexpr int kDone = 0;             // "Done", the two epoch counts agreed
+inline constexpr int kFailed = 1;           // the status line holds the error
+inline constexpr int kUsageError = 2;       // bad arguments, or a draft / scale setting that is not valid
 inline constexpr int kDoneWithWarning = 3;  // "Done", with a warning: a count mismatch, or what the report warns of
 // Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
 inline constexpr int kStoppedBySignal = 128;
@@ -33,8 +35,14 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 
 std::string_view HelpText();
 
-// The export's progress on a terminal: when stderr is a terminal, the status line is painted
-// there as it changes, at the pace of StatusThrottle; each count mismatch box becomes one line on
+// "depth file: 45%, 2 s left": the share of a file read after elapsed, and the time left when a
+// second or more has passed.
+std::string ReadingText(std::string_view file, std::int64_t bytes, std::int64_t size,
+                        std::chrono::steady_clock::duration elapsed);
+
+// The export's progress on a terminal: when stderr is a terminal, what is being read, its share
+// and the time left are painted on one line as they change, at the pace of StatusThrottle (the
+// status line's count until a share is known); each count mismatch box becomes one line on
 // stderr; Ctrl-C and SIGTERM ask to stop.
 class TerminalProgress : public ExportProgress {
 public:
@@ -42,7 +50,8 @@ public:
 
     void status(std::string_view text) override;
     bool stopRequested() const override;
-    void countMismatch(const PairCounts& counts) override;
+    void inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) override;
+    void countMismatch(const PairCounts& counts, std::string_view pair) override;
 
     // Removes the progress line from the terminal.
     void clearProgress();
@@ -54,6 +63,10 @@ private:
     bool errIsTerminal_;
     StatusThrottle throttle_;
     std::size_t paintedWidth_ = 0;
+    bool shareKnown_ = false;
+    std::int64_t lastBytes_ = 0;
+    std::chrono::steady_clock::time_point fileStarted_;
+    std::chrono::steady_clock::time_point lastPainted_;
 };
 
 // Runs ostrelconv-cli with the arguments after the program name and returns its exit code. A

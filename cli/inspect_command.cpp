@@ -176,41 +176,53 @@ std::string_view InspectHelpText() {
     return R"(Usage: ostrelconv-cli inspect [--json] FILE...
   or:  ostrelconv-cli inspect --echogram OUT.png [--channel LETTER] FILE.bin
 
-Shows what an export wrote and checks it, before the files are imported. A FILE is a sounding
-file (.bin) or a raw survey file (.raw), told apart by the extension in any case.
+Shows what an export wrote and checks it, before the files are imported. A FILE
+is a sounding file (.bin) or a raw survey file (.raw), told apart by the
+extension in any case.
 
-  sounding file    size, records, epochs, records per channel, first and last time of day,
-                   the draft, scale width and end of scale values with their record counts;
-                   checks that there are records, that the size is a whole number of records,
-                   that every record header is well formed, that every epoch is one "H" record
-                   and one other, and that time never steps back (past midnight is fine)
-  raw survey file  lines, epochs, first and last time of day, FIX marks; checks the 13 header
-                   lines, that there are epochs, that every line is a FIX, POS, EC2 or DFT
-                   record, that every epoch is POS, EC2, DFT at one time, the FIX marks (code 0
-                   before the second epoch, code 1 at the end) and that time never steps back
-  one export       a sounding file and a raw survey file of the same name, or the only one of
-                   each given: the epoch counts as the export compares them (the raw survey
-                   file holds one epoch more, the position at the end of the run) and the time
-                   of every epoch in both files, within 1 ms
+  sounding file    size, records, epochs, records per channel, first and last
+                   time of day, the draft, scale width and end of scale values
+                   with their record counts; checks that there are records,
+                   that the size is a whole number of records, that every
+                   record header is well formed, that every epoch is one "H"
+                   record and one other, and that time never steps back (past
+                   midnight is fine)
+  raw survey file  lines, epochs, first and last time of day, FIX marks; checks
+                   the 13 header lines, that there are epochs, that every line
+                   is a FIX, POS, EC2 or DFT record, that every epoch is POS,
+                   EC2, DFT at one time, the FIX marks (code 0 before the
+                   second epoch, code 1 at the end) and that time never steps
+                   back
+  one export       a sounding file and a raw survey file of the same name, or
+                   the only one of each given: the epoch counts as the export
+                   compares them (the raw survey file holds one epoch more, the
+                   position at the end of the run) and the time of every epoch
+                   in both files, within 1 ms
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
   --json               one JSON object on stdout instead of the text for people
-  --echogram OUT.png   draw the samples of FILE.bin into a PNG image: one column per record
-                       of the channel (at most 4000 columns, each the strongest sample of its
-                       records), one row per sample, strong echoes dark on white, time marks
-                       below and a legend of the sample values on the right
-  --channel LETTER     the channel to draw: H (the default) or any other letter for the other
-                       channel; a record stores only whether it is "H"
+  --echogram OUT.png   draw the samples of FILE.bin into a PNG image: one
+                       column per record of the channel (at most 4000 columns,
+                       each the strongest sample of its records), one row per
+                       sample, strong echoes dark on white, time marks below
+                       and a legend of the sample values on the right
+  --channel LETTER     the channel to draw: H (the default) or any other letter
+                       for the other channel; a record stores only whether it
+                       is "H"
   -h, --help           show this text and exit
       --version        show the program name and version and exit
 
 Exit codes:
-  0  every check passed, or the echogram was written from a file that passes its checks
-  1  a check failed (the echogram is still written, with what could be read), the file holds
-     no record of the channel to draw, or stdout could not be written
+  0  every check passed, or the echogram was written from a file that passes
+     its checks
+  1  a check failed (the echogram is still written, with what could be read),
+     the file holds no record of the channel to draw, or stdout could not be
+     written
   2  a file cannot be read or written, or wrong arguments
   129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
-A sounding file is read up to its first damaged record, so a device never keeps it waiting.
+
+A sounding file is read up to its first damaged record, so a device never keeps
+it waiting.
 )";
 }
 

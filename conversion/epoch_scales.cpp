@@ -4,8 +4,8 @@
 
 namespace ostrel {
 
-void EpochScales::put(std::int16_t scale) {
-    putting_.push_back(scale);
+void EpochScales::put(const PositionEpoch& epoch) {
+    putting_.push_back(epoch);
     if (putting_.size() < kBlockSize) return;
     hand(std::exchange(putting_, {}));
     // A survey that filled one block most likely fills the next.
@@ -21,7 +21,7 @@ void EpochScales::finish() {
     changed_.notify_all();
 }
 
-void EpochScales::hand(std::vector<std::int16_t> block) {
+void EpochScales::hand(std::vector<PositionEpoch> block) {
     {
         std::unique_lock lock(mutex_);
         if (taker_ == Taker::Afterwards && waiting_.size() == kBlocksWaiting) {
@@ -35,7 +35,7 @@ void EpochScales::hand(std::vector<std::int16_t> block) {
     changed_.notify_all();
 }
 
-std::optional<std::int16_t> EpochScales::takeNextBlock() {
+std::optional<PositionEpoch> EpochScales::takeNextBlock() {
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !waiting_.empty() || finished_; });

@@ -1,9 +1,15 @@
 #include "export/catalog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
+#include "conversion/failure_detail.h"
 #include "files/file_handle.h"
+#include "files/file_system.h"
 #include "files/open_file.h"
+#include "files/paths.h"
+#include "text/messages.h"
 #include "text/utf16.h"
 
 #ifdef _WIN32
@@ -19,17 +25,18 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-// The whole file into bytes; false when it cannot be read or holds more than maxBytes. It is
-// read in pieces, so that a device without end costs no more than maxBytes.
-bool ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+// The whole file into bytes, at most maxBytes and one piece more; errno when it cannot be opened
+// or read, else 0. It is read in pieces, so that a device without end costs no more than maxBytes.
+int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& opened) {
     const FileHandle file(OpenFile(path, "rb"));
-    if (!file) return false;
+    opened = file != nullptr;
+    if (!file) return errno;
     char piece[1 << 16];
     std::size_t got = 0;
     while (bytes.size() <= maxBytes && (got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
         bytes.append(piece, got);
     }
-    return std::ferror(file.get()) == 0 && bytes.size() <= maxBytes;
+    return std::ferror(file.get()) != 0 ? errno : 0;
 }
 
 // The catalog's text as UTF-8 without its byte-order mark. Editors save "UTF-8 with BOM", and
@@ -46,24 +53,51 @@ std::string CatalogText(std::string_view bytes) {
     return std::string(bytes);
 }
 
-// A listed name as UTF-8, which the program uses for paths. On Windows a line that is not UTF-8
-// was written in the system's ANSI code page, as "dir /b > list.log" in cmd writes it; elsewhere
-// a name is the bytes it is, as the file system takes them.
-std::string FileName(std::string_view line) {
+// The UTF-8 names a line may stand for, the likeliest first. On Windows a line that is not UTF-8
+// was written in a code page, the system's ANSI one or the console's OEM one; elsewhere a name is
+// the bytes it is, as the file system takes them.
+std::vector<std::string> NamesOf(std::string_view line) {
 #ifdef _WIN32
-    if (!IsValidUtf8(line)) return Utf8FromAnsi(line);
+    if (!IsValidUtf8(line)) return {Utf8FromAnsi(line), Utf8FromOem(line)};
 #endif
-    return std::string(line);
+    return {std::string(line)};
+}
+
+bool Exists(const std::string& path) {
+    return KindOfFile(path) != FileKind::Missing;
+}
+
+bool IsAbsolute(const std::string& name) {
+    return FsPath(name).has_root_directory();
 }
 
 }  // namespace
+
+std::string ListedPath(const std::string& folder, std::string_view line) {
+    const std::vector<std::string> names = NamesOf(line);
+    for (const std::string& name : names) {
+        const std::string inFolder = JoinPath(folder, name);
+        if (Exists(inFolder)) return inFolder;
+        if (IsAbsolute(name) && Exists(name)) return JoinPath({}, name);
+    }
+    return JoinPath(folder, names.front());
+}
+
+std::string Catalog::failure(std::string_view catalog, const std::string& path) const {
+    if (tooLarge_) {
+        return FileDetail(catalog, path, Formatted(message::kCatalogTooLarge, static_cast<long long>(kMaxBytes)));
+    }
+    return SystemDetail(opened_ ? message::kCannotRead : message::kCannotOpen, catalog, path, error_);
+}
 
 bool Catalog::read(const std::string& path) {
     names_.clear();
     at_ = 0;
     size_ = 0;
     std::string bytes;
-    if (!ReadWhole(path, kMaxBytes, bytes)) return false;
+    error_ = ReadWhole(path, kMaxBytes, bytes, opened_);
+    tooLarge_ = error_ == 0 && bytes.size() > kMaxBytes;
+    if (error_ != 0 || tooLarge_) return false;
     const std::string text = CatalogText(bytes);
     // A line ends at a line feed, and a carriage return right before it is dropped; a last line
     // without a line feed is a line too.
@@ -71,7 +105,7 @@ bool Catalog::read(const std::string& path) {
         const std::size_t lineFeed = text.find('\n', begin);
         std::size_t end = lineFeed == std::string::npos ? text.size() : lineFeed;
         if (lineFeed != std::string::npos && end > begin && text[end - 1] == '\r') --end;
-        names_ += FileName(std::string_view(text).substr(begin, end - begin));
+        names_ += std::string_view(text).substr(begin, end - begin);
         names_ += '\n';
         ++size_;
         begin = lineFeed == std::string::npos ? text.size() : lineFeed + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "conversion/failure_detail.h"
 #include "export/catalog.h"
 #include "export/pair_conversion.h"
 #include "files/output_file.h"
@@ -28,7 +29,10 @@ public:
         shown_.status(text);
     }
     bool stopRequested() const override { return shown_.stopRequested(); }
-    void countMismatch(const PairCounts& counts) override { shown_.countMismatch(counts); }
+    void inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) override {
+        shown_.inputRead(file, bytes, size);
+    }
+    void countMismatch(const PairCounts& counts, std::string_view pair) override { shown_.countMismatch(counts, pair); }
 
     std::optional<std::string> last() const { return set_ ? std::optional(last_) : std::nullopt; }
 
@@ -38,10 +42,30 @@ private:
     bool set_ = false;
 };
 
-// A pair whose conversions count different epochs is shown in the count mismatch box.
-void CompareCounts(const PairCounts& counts, StatusLine& status, ExportReport& report) {
+// A pair whose conversions count different epochs is shown in the count mismatch box, with the
+// line that names the pair of a catalog run.
+void CompareCounts(const PairCounts& counts, std::string_view pair, StatusLine& status, ExportReport& report) {
     report.comparedPairs.push_back(counts);
-    if (counts.disagree()) status.countMismatch(counts);
+    if (counts.disagree()) status.countMismatch(counts, pair);
+}
+
+// A converted pair whose epoch times differ from its position file's is warned of: its files
+// most likely come from two different runs.
+void CompareEpochTimes(const EpochTimeComparison& times, std::string_view pair, ExportReport& report) {
+    if (times.differing() == 0) return;
+    const Fixed3Text first(static_cast<double>(times.firstSounding() - times.firstRaw()) / 1000);
+    const Fixed3Text largest(static_cast<double>(times.largestDifference()) / 1000);
+    std::string warning = pair.empty() ? std::string() : std::string(pair) + ": ";
+    warning += Formatted(message::kEpochTimesDiffer, static_cast<long long>(times.differing()),
+                         static_cast<long long>(times.compared()), static_cast<long long>(times.firstEpoch()),
+                         std::string(first.view()).c_str(), std::string(largest.view()).c_str());
+    report.warnings.push_back(std::move(warning));
+}
+
+// "pair 2: a_pos.csv and a_dpt.csv", the catalog lines of pair number pair.
+std::string PairLine(std::int64_t pair, std::string_view position, std::string_view depth) {
+    return Formatted(message::kPairLine, static_cast<long long>(pair), std::string(position).c_str(),
+                     std::string(depth).c_str());
 }
 
 ExportReport Ended(ExportReport::Outcome outcome, const StatusLine& status, ExportReport report = {}) {
@@ -50,9 +74,14 @@ ExportReport Ended(ExportReport::Outcome outcome, const StatusLine& status, Expo
     return report;
 }
 
-ExportReport Failed(StatusLine& status, std::string_view message) {
+ExportReport Failed(StatusLine& status, std::string_view message, std::string detail, ExportReport report = {}) {
     status.status(message);
-    return Ended(ExportReport::Outcome::Failed, status);
+    report.detail = std::move(detail);
+    return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+}
+
+std::string ExportListFailure(std::string_view failed, const std::string& path, const OutputFile& exportList) {
+    return SystemDetail(failed, message::kExportListName, path, exportList.error());
 }
 
 ExportReport InvalidSetting(SettingError error, const StatusLine& status) {
@@ -83,8 +112,8 @@ bool AddCatalogRunFiles(const ExportRequest& request, const std::string& folder,
     for (std::int64_t pair = 1; positions.next(position) && depths.next(depth); ++pair) {
         if (pair % kPairsBetweenStopChecks == 0 && progress.stopRequested()) return false;
         // A name listed again on the next line is the same input; looking it up again costs time.
-        if (pair == 1 || position != previousPosition) files.addInput(JoinPath(folder, position));
-        if (pair == 1 || depth != previousDepth) files.addInput(JoinPath(folder, depth));
+        if (pair == 1 || position != previousPosition) files.addInput(ListedPath(folder, position));
+        if (pair == 1 || depth != previousDepth) files.addInput(ListedPath(folder, depth));
         previousPosition = position;
         previousDepth = depth;
         const PairPaths outputs = PairOf({}, {}, PairBase(folder, request.outputName, pair));
@@ -147,7 +176,8 @@ ExportReport Export(const ExportRequest& request, ExportProgress& progress) {
         return ExportSinglePair(request, progress);
     }
     StatusLine status(progress);
-    return Failed(status, message::kInputDataFormatError);
+    return Failed(status, message::kInputDataFormatError,
+                  Formatted(message::kNotTwoKinds, request.positionInput.c_str(), request.depthInput.c_str()));
 }
 
 ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& progress) {
@@ -166,11 +196,17 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
 
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
-    const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
-    if (outcome == PairOutcome::Converted) report.writtenFiles = {paths.sounding, paths.raw};
+    PairResult pair;
+    const PairOutcome outcome = ConvertPair(paths, job, pair);
+    report.lastCounts = pair.counts;
+    report.writtenFiles = std::move(pair.placed);
     if (outcome == PairOutcome::Stopped) return Stopped(status, std::move(report));
-    if (outcome == PairOutcome::Converted) status.status(message::kDone);
-    CompareCounts(report.lastCounts, status, report);
+    if (outcome == PairOutcome::Converted) {
+        status.status(message::kDone);
+        CompareEpochTimes(pair.epochTimes, {}, report);
+    }
+    report.detail = std::move(pair.detail);
+    CompareCounts(report.lastCounts, {}, status, report);
     return Ended(outcome == PairOutcome::Converted ? ExportReport::Outcome::Done : ExportReport::Outcome::Failed,
                  status, std::move(report));
 }
@@ -178,10 +214,16 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
 ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progress) {
     StatusLine status(progress);
     Catalog positions;
-    if (!positions.read(request.positionInput)) return Failed(status, message::kInputPositionLogError);
+    if (!positions.read(request.positionInput)) {
+        return Failed(status, message::kInputPositionLogError,
+                      positions.failure(message::kPositionCatalogName, request.positionInput));
+    }
     if (status.stopRequested()) return Stopped(status);
     Catalog depths;
-    if (!depths.read(request.depthInput)) return Failed(status, message::kInputDepthLogError);
+    if (!depths.read(request.depthInput)) {
+        return Failed(status, message::kInputDepthLogError,
+                      depths.failure(message::kDepthCatalogName, request.depthInput));
+    }
     if (status.stopRequested()) return Stopped(status);
 
     // Names in both catalogs are relative to the position catalog's folder.
@@ -191,7 +233,8 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
-        return Failed(status, message::kOutputLogError);
+        return Failed(status, message::kOutputLogError,
+                      CreateFailureDetail(message::kExportListName, exportListPath, files, exportList));
     }
 
     ExportReport report;
@@ -221,34 +264,37 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             return InvalidSetting(std::move(settingError), status);
         }
         const PairPaths paths =
-            PairOf(JoinPath(folder, position), JoinPath(folder, depth), PairBase(folder, request.outputName, pair));
+            PairOf(ListedPath(folder, position), ListedPath(folder, depth), PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
-        const PairOutcome outcome = ConvertPair(paths, job, report.lastCounts);
+        PairResult converted;
+        const PairOutcome outcome = ConvertPair(paths, job, converted);
+        report.lastCounts = converted.counts;
+        report.writtenFiles.insert(report.writtenFiles.end(), converted.placed.begin(), converted.placed.end());
         if (outcome != PairOutcome::Converted) EndExportList(exportList, exportListPath, report);
+        const std::string pairLine = PairLine(pair, position, depth);
         switch (outcome) {
             case PairOutcome::DepthFailed:
-                status.status(FailedPairStatus(message::kCreateBinFileError, paths.depth));
-                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+                return Failed(status, FailedPairStatus(message::kCreateBinFileError, paths.depth),
+                              pairLine + ": " + converted.detail, std::move(report));
             case PairOutcome::PositionFailed:
-                status.status(FailedPairStatus(message::kCreateRawFileError, paths.position));
-                return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+                return Failed(status, FailedPairStatus(message::kCreateRawFileError, paths.position),
+                              pairLine + ": " + converted.detail, std::move(report));
             case PairOutcome::Stopped: return Stopped(status, std::move(report));
             case PairOutcome::Converted: break;
         }
-        report.writtenFiles.push_back(paths.sounding);
-        report.writtenFiles.push_back(paths.raw);
         status.status(DecimalText(pair));
         exportList.write(NamePart(paths.raw) + "\r\n");
         if (exportList.failed()) {
+            std::string detail = ExportListFailure(message::kCannotWrite, exportListPath, exportList);
             exportList.discard();
-            status.status(message::kOutputLogError);
-            return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+            return Failed(status, message::kOutputLogError, std::move(detail), std::move(report));
         }
-        CompareCounts(report.lastCounts, status, report);
+        CompareEpochTimes(converted.epochTimes, pairLine, report);
+        CompareCounts(report.lastCounts, pairLine, status, report);
     }
     if (!EndExportList(exportList, exportListPath, report)) {
-        status.status(message::kOutputLogError);
-        return Ended(ExportReport::Outcome::Failed, status, std::move(report));
+        return Failed(status, message::kOutputLogError,
+                      ExportListFailure(message::kCannotPutInPlace, exportListPath, exportList), std::move(report));
     }
     status.status(message::kDone);
     return Ended(ExportReport::Outcome::Done, status, std::move(report));

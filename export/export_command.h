@@ -39,8 +39,10 @@ std::string CountMismatchText(const PairCounts& counts);
 class ExportProgress : public ConversionProgress {
 public:
     // A pair's two conversions counted different epochs: the "Record Count Missmatch" box. It
-    // comes at its point of the run and returns when it is dismissed; the run then goes on.
-    virtual void countMismatch(const PairCounts& counts) = 0;
+    // comes at its point of the run and returns when it is dismissed; the run then goes on. In a
+    // catalog run, pair names the pair below the counts ("pair 2: a_pos.csv and a_dpt.csv"); it
+    // is empty for a single pair.
+    virtual void countMismatch(const PairCounts& counts, std::string_view pair) = 0;
 };
 
 // How an export ended.
@@ -60,13 +62,15 @@ struct ExportReport {
     std::vector<PairCounts> comparedPairs;            // every pair whose counts were compared, in order
     PairCounts lastCounts;  // the counts of the pair converted last; 0 after "Done" of catalogs
     // Where and why the export failed, for a person: the file, the line and the reason, e.g.
-    // `depth file "run/dpt.csv", line 503: 212 of 250 samples`. The status line keeps its own
-    // fixed text; this is shown beside it. Empty when there is nothing to add.
+    // `depth file "run/dpt.csv", line 503: 212 of 250 samples`, after "pair 2: ... and ...: " in a
+    // catalog run. The status line keeps its own fixed text; this is shown beside it. Empty when
+    // there is nothing to add.
     std::string detail;
     // What a person should know of an export that converted all the same, one line each: pairs
     // whose epoch times differ, catalogs of unequal length. Shown at the end of the run.
     std::vector<std::string> warnings;
-    // The files the export put in place, in the order it did so.
+    // The files the export put in place, in the order it did so (a failed pair's too, which
+    // hold what was written before the failure).
     std::vector<std::string> writtenFiles;
 
     // A count mismatch box was shown.

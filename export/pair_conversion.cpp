@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "conversion/epoch_scales.h"
+#include "conversion/failure_detail.h"
 #include "files/file_system.h"
 #include "files/output_file.h"
 #include "raw/position_conversion.h"
@@ -44,110 +45,130 @@ private:
     std::string last_;
 };
 
+PairOutcome Failed(ExportProgress& progress, PairOutcome outcome, std::string_view message, std::string detail,
+                   PairResult& result) {
+    progress.status(message);
+    result.detail = std::move(detail);
+    return outcome;
+}
+
+// An output of the pair that could not be written to its end: neither file is put in place.
+PairOutcome NotWritten(const PairPaths& paths, ExportProgress& progress, PairOutputs& outputs, bool sounding,
+                       PairResult& result) {
+    const OutputFile& failed = sounding ? outputs.sounding : outputs.raw;
+    std::string detail =
+        SystemDetail(message::kCannotWrite, sounding ? message::kSoundingFileName : message::kRawSurveyFileName,
+                     sounding ? paths.sounding : paths.raw, failed.error());
+    outputs.sounding.discard();
+    outputs.raw.discard();
+    if (sounding) {
+        result.counts = {};
+        return Failed(progress, PairOutcome::DepthFailed, message::kBinOutputDataError, std::move(detail), result);
+    }
+    result.counts.position = 0;
+    return Failed(progress, PairOutcome::PositionFailed, message::kRawOutputDataError, std::move(detail), result);
+}
+
+// Puts the output in place and lists it; false when it cannot be put in place.
+bool Place(OutputFile& output, const std::string& path, PairResult& result) {
+    if (!output.commit()) return false;
+    result.placed.push_back(path);
+    return true;
+}
+
 // Puts the pair's two files in place together once both conversions have run, or neither: a
 // failed conversion, or a file that cannot be finished, leaves the previous pair as it was.
-PairOutcome FinishPair(ExportProgress& progress, PairOutputs& outputs, const ConversionResult& position,
-                       PairCounts& counts) {
-    if (!outputs.sounding.close()) {
-        outputs.raw.discard();
-        outputs.sounding.discard();
-        progress.status(message::kBinOutputDataError);
-        counts = {};
-        return PairOutcome::DepthFailed;
-    }
+PairOutcome FinishPair(const PairPaths& paths, ExportProgress& progress, PairOutputs& outputs,
+                       const ConversionResult& position, PairResult& result) {
+    if (!outputs.sounding.close()) return NotWritten(paths, progress, outputs, true, result);
     if (!position.converted()) {
-        progress.status(position.message);
-        return PairOutcome::PositionFailed;
+        return Failed(progress, PairOutcome::PositionFailed, position.message, position.detail, result);
     }
-    if (!outputs.raw.close()) {
-        progress.status(message::kRawOutputDataError);
-        counts.position = 0;
-        return PairOutcome::PositionFailed;
+    if (!outputs.raw.close()) return NotWritten(paths, progress, outputs, false, result);
+    if (!Place(outputs.sounding, paths.sounding, result)) {
+        result.counts = {};
+        return Failed(progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
+                      SystemDetail(message::kCannotPutInPlace, message::kSoundingFileName, paths.sounding,
+                                   outputs.sounding.error()),
+                      result);
     }
-    if (!outputs.sounding.commit()) {
-        progress.status(message::kBinOutputDataError);
-        counts = {};
-        return PairOutcome::DepthFailed;
-    }
-    if (!outputs.raw.commit()) {
-        progress.status(message::kRawOutputDataError);
-        counts.position = 0;
-        return PairOutcome::PositionFailed;
+    if (!Place(outputs.raw, paths.raw, result)) {
+        result.counts.position = 0;
+        return Failed(
+            progress, PairOutcome::PositionFailed, message::kRawOutputDataError,
+            SystemDetail(message::kCannotPutInPlace, message::kRawSurveyFileName, paths.raw, outputs.raw.error()),
+            result);
     }
     return PairOutcome::Converted;
 }
 
-// The outputs of a failed pair are discarded when the pair's outputs end.
-PairOutcome DepthFailed(ExportProgress& progress, const ConversionResult& depth) {
-    progress.status(depth.message);
-    return PairOutcome::DepthFailed;
+// The depth conversion failed or was stopped: the outputs of the pair are discarded when they end.
+PairOutcome EndWithoutPosition(const PairJob& job, const ConversionResult& depth, PairResult& result) {
+    if (job.progress.stopRequested()) return PairOutcome::Stopped;
+    return Failed(job.progress, PairOutcome::DepthFailed, depth.message, depth.detail, result);
 }
 
-// The scales come from the settings: the depth conversion, then (if it converted) the position
-// conversion.
-PairOutcome ConvertOneAfterTheOther(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
-    PairOutputs outputs;
-    const ConversionResult depth =
-        ConvertDepthData({paths.depth, paths.sounding, job.settings}, job.files, outputs.sounding, job.progress);
-    if (job.progress.stopRequested()) return PairOutcome::Stopped;
-    counts.depth = depth.storedCount();
-    if (!depth.converted()) return DepthFailed(job.progress, depth);
-    const ConversionResult position =
-        ConvertPositionData({paths.position, paths.raw}, job.files, outputs.raw, job.progress);
-    if (job.progress.stopRequested()) return PairOutcome::Stopped;
-    counts.position = position.storedCount();
-    return FinishPair(job.progress, outputs, position, counts);
-}
-
-// The depth conversion with the position file's scales failed or was stopped.
-PairOutcome EndWithoutPosition(const PairJob& job, const ConversionResult& depth) {
-    if (job.progress.stopRequested()) return PairOutcome::Stopped;
-    return DepthFailed(job.progress, depth);
-}
-
-// Both conversions with the position file's scales have ended.
-PairOutcome EndWithPosition(const PairJob& job, PairOutputs& outputs, const ConversionResult& position,
-                            const BesideProgress& positionProgress, PairCounts& counts) {
+// Both conversions have ended.
+PairOutcome EndWithPosition(const PairPaths& paths, const PairJob& job, PairOutputs& outputs,
+                            const ConversionResult& position, const BesideProgress& positionProgress,
+                            PairResult& result) {
     if (job.progress.stopRequested()) return PairOutcome::Stopped;
     if (!positionProgress.last().empty()) job.progress.status(positionProgress.last());
-    counts.position = position.storedCount();
-    return FinishPair(job.progress, outputs, position, counts);
+    result.counts.position = position.storedCount();
+    return FinishPair(paths, job.progress, outputs, position, result);
 }
 
-// A position file no larger than this holds no more epochs than the scales keep without waiting,
-// as every epoch takes a line of a byte or more.
-bool ScalesFitBeforeDepth(const std::string& positionPath) {
+// A position file no larger than this holds no more epochs than wait without a taker, as every
+// epoch takes a line of a byte or more.
+bool FitsBeforeDepth(const std::string& positionPath) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(FsPath(positionPath), error);
     return !error && size <= EpochScales::kPutWithoutWaiting;
 }
 
-// The scales come from a small position file: it is converted first, on the pair's own thread,
-// and its scales wait for the depth conversion. Starting a thread would cost more than the pair.
-PairOutcome ConvertPositionFirst(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+// The depth conversion of the pair, taking the position conversion's epochs from scales.
+ConversionResult ConvertDepth(const PairPaths& paths, const PairJob& job, EpochScales& scales, OutputFile& sounding,
+                              PairResult& result) {
+    const DepthConversion conversion{
+        paths.depth, paths.sounding, job.settings, &scales, job.scalesFromPositionFile, &result.epochTimes};
+    return ConvertDepthData(conversion, job.files, sounding, job.progress);
+}
+
+ConversionResult ConvertPosition(const PairPaths& paths, const PairJob& job, EpochScales& scales, OutputFile& raw,
+                                 ConversionProgress& progress) {
+    const PositionConversion conversion{paths.position, paths.raw, &scales, job.scalesFromPositionFile};
+    return ConvertPositionData(conversion, job.files, raw, progress);
+}
+
+// A small position file: it is converted first, on the pair's own thread, and its epochs wait for
+// the depth conversion. Starting a thread would cost more than the pair.
+PairOutcome ConvertPositionFirst(const PairPaths& paths, const PairJob& job, PairResult& result) {
     PairOutputs outputs;
     EpochScales scales(EpochScales::Taker::Afterwards);
     BesideProgress positionProgress;
-    ConversionResult position =
-        ConvertPositionData({paths.position, paths.raw, &scales}, job.files, outputs.raw, positionProgress);
-    // The file grew while it was read, and the scales of its last epochs are lost.
-    if (scales.overflowed()) position = ConversionResult::Failed(message::kRawInputDataError);
-    const ConversionResult depth = ConvertDepthData({paths.depth, paths.sounding, job.settings, &scales}, job.files,
-                                                    outputs.sounding, job.progress);
-    if (job.progress.stopRequested() || !depth.converted()) return EndWithoutPosition(job, depth);
-    counts.depth = depth.storedCount();
-    return EndWithPosition(job, outputs, position, positionProgress, counts);
+    ConversionResult position = ConvertPosition(paths, job, scales, outputs.raw, positionProgress);
+    // The file grew while it was read, and its last epochs are lost.
+    if (scales.overflowed()) {
+        position =
+            ConversionResult::Failed(message::kRawInputDataError,
+                                     FileDetail(message::kPositionFileName, paths.position, message::kGrewWhileRead));
+    }
+    const ConversionResult depth = ConvertDepth(paths, job, scales, outputs.sounding, result);
+    if (job.progress.stopRequested() || !depth.converted()) {
+        return EndWithoutPosition(job, depth, result);
+    }
+    result.counts.depth = depth.storedCount();
+    return EndWithPosition(paths, job, outputs, position, positionProgress, result);
 }
 
-// The scales come from a position file of any size: both conversions side by side, the position
-// conversion on a thread of its own handing each epoch's scale to the depth conversion.
-PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
+// A position file of any size: both conversions side by side, the position conversion on a
+// thread of its own handing each epoch to the depth conversion.
+PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairResult& result) {
     PairOutputs outputs;
     EpochScales scales;
     BesideProgress positionProgress;
-    std::future<ConversionResult> position = std::async(std::launch::async, [&] {
-        return ConvertPositionData({paths.position, paths.raw, &scales}, job.files, outputs.raw, positionProgress);
-    });
+    std::future<ConversionResult> position = std::async(
+        std::launch::async, [&] { return ConvertPosition(paths, job, scales, outputs.raw, positionProgress); });
     // However this function is left, the position conversion stops waiting and ends before the
     // future's end waits for it.
     const struct Release {
@@ -158,19 +179,18 @@ PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairCo
             progress.requestStop();
         }
     } release{scales, positionProgress};
-    const ConversionResult depth = ConvertDepthData({paths.depth, paths.sounding, job.settings, &scales}, job.files,
-                                                    outputs.sounding, job.progress);
+    const ConversionResult depth = ConvertDepth(paths, job, scales, outputs.sounding, result);
     scales.close();
     if (job.progress.stopRequested() || !depth.converted()) {
         positionProgress.requestStop();
         position.wait();
-        return EndWithoutPosition(job, depth);
+        return EndWithoutPosition(job, depth, result);
     }
-    counts.depth = depth.storedCount();
+    result.counts.depth = depth.storedCount();
     while (position.wait_for(kStopCheckInterval) != std::future_status::ready) {
         if (job.progress.stopRequested()) positionProgress.requestStop();
     }
-    return EndWithPosition(job, outputs, position.get(), positionProgress, counts);
+    return EndWithPosition(paths, job, outputs, position.get(), positionProgress, result);
 }
 
 }  // namespace
@@ -179,11 +199,10 @@ PairPaths PairOf(std::string position, std::string depth, const std::string& bas
     return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
 }
 
-PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts) {
-    counts = {};
-    if (!job.scalesFromPositionFile) return ConvertOneAfterTheOther(paths, job, counts);
-    return ScalesFitBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, counts)
-                                                : ConvertSideBySide(paths, job, counts);
+PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& result) {
+    result = {};
+    return FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
+                                           : ConvertSideBySide(paths, job, result);
 }
 
 }  // namespace ostrel

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "conversion/epoch_times.h"
 #include "export/export_command.h"
 #include "files/run_files.h"
 #include "sounding/sounding_record.h"
@@ -29,14 +31,27 @@ struct PairJob {
 
 enum class PairOutcome { Converted, DepthFailed, PositionFailed, Stopped };
 
+// What converting a pair found beside its outcome.
+struct PairResult {
+    PairCounts counts;
+    // Where and why the pair failed: the file, the line and the reason.
+    std::string detail;
+    // The times of the epochs of the depth file against those of the position file, by index.
+    EpochTimeComparison epochTimes;
+    // The outputs put in place, in order.
+    std::vector<std::string> placed;
+};
+
 // Converts one pair as the depth conversion followed, when it converted, by the position
 // conversion would: the same files with the same bytes, the same counts, the same final status.
 // The pair is one unit: its two outputs are put in place together when both conversions ran (the
 // counts may still differ). A pair that fails or is stopped puts neither in place, so the previous
 // raw survey file and sounding file stay as they were, and its unfinished files are removed.
 //
-// When the scales come from the position file, both conversions run side by side (a small position
-// file is converted first) and each sounding record is written once with its final scales.
-PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairCounts& counts);
+// Both conversions run side by side (a small position file is converted first), the position
+// conversion handing each epoch's time, and its scale when the scales come from the position file,
+// to the depth conversion; so each sounding record is written once with its final scales, and the
+// epoch times of the two files are compared without storing them.
+PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& result);
 
 }  // namespace ostrel

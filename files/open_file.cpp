@@ -1,5 +1,7 @@
 #include "files/open_file.h"
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include "files/file_system.h"
 #endif
@@ -8,7 +10,10 @@ namespace ostrel {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     // The file system would take a NUL byte as the end of the name and open another file.
-    if (path.find('\0') != std::string::npos) return nullptr;
+    if (path.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return nullptr;
+    }
 #ifdef _WIN32
     const std::string narrowMode(mode);
     return _wfopen(FsPath(path).c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());

@@ -1,5 +1,6 @@
 #include "files/output_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -42,7 +43,14 @@ std::string_view NameStart(std::string_view name) {
 std::string TemporaryNameFor(std::string_view name, unsigned random) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", random);
-    return "." + std::string(NameStart(name)) + "." + digits + std::string(kTemporaryEnd);
+    // Appended piece by piece: "." + std::string(...) makes GCC 12 warn of overlapping copies
+    // (-Wrestrict) in its own string header, wrongly, in optimised builds.
+    std::string temporary = ".";
+    temporary += NameStart(name);
+    temporary += '.';
+    temporary += digits;
+    temporary += kTemporaryEnd;
+    return temporary;
 }
 
 bool IsTemporaryName(std::string_view name) {
@@ -56,11 +64,15 @@ OutputFile::~OutputFile() {
 bool OutputFile::create(const std::string& path) {
     discard();
     failed_ = false;
-    if (path.find('\0') != std::string::npos) return false;
+    error_ = 0;
+    if (path.find('\0') != std::string::npos) {
+        error_ = EINVAL;
+        return false;
+    }
     finalPath_ = FollowLinks(path);
     const FileKind kind = KindOfFile(finalPath_);
     switch (kind) {
-        case FileKind::Folder: return false;
+        case FileKind::Folder: error_ = EISDIR; return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
             file_.reset(OpenFile(finalPath_, "wb"));
@@ -86,6 +98,7 @@ bool OutputFile::create(const std::string& path) {
         }
     }
     if (!file_) {
+        error_ = errno;
         writtenPath_.clear();
         return false;
     }
@@ -97,7 +110,7 @@ void OutputFile::write(std::string_view bytes) {
     if (!file_) return;
     if (bytes.size() >= kBufferSize) {
         flushBuffer();
-        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
+        if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail();
         return;
     }
     std::memcpy(append(bytes.size()), bytes.data(), bytes.size());
@@ -124,15 +137,21 @@ void OutputFile::makeRoom(std::size_t bytes) {
 }
 
 void OutputFile::flushBuffer() {
-    if (used_ > 0 && file_ && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_.get()) != used_) failed_ = true;
+    if (used_ > 0 && file_ && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_.get()) != used_) fail();
     used_ = 0;
+}
+
+// The first failure is kept with its reason.
+void OutputFile::fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
 }
 
 bool OutputFile::close() {
     if (!file_) return !failed_;
     flushBuffer();
-    if (std::fflush(file_.get()) != 0) failed_ = true;
-    if (!CloseFile(file_)) failed_ = true;
+    if (std::fflush(file_.get()) != 0) fail();
+    if (!CloseFile(file_)) fail();
     // A closed file waits for the end of its pair; its buffer is not needed meanwhile.
     buffer_.reset();
     capacity_ = 0;
@@ -151,7 +170,9 @@ bool OutputFile::commit() {
         return true;
     }
     DropPendingTemporaryFile(writtenPath_);
+    errno = 0;
     const bool placed = ReplaceFile(writtenPath_, finalPath_);
+    if (!placed) error_ = errno;
     if (!placed) RemoveFile(writtenPath_);
     writtenPath_.clear();
     return placed;

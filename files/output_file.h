@@ -34,6 +34,9 @@ public:
     unsigned char* append(std::size_t bytes);
     // A write has failed so far (some errors show only at close()).
     bool failed() const { return failed_; }
+    // Why the first of create(), a write, close() or commit() failed: the system's error number
+    // (errno), 0 when it gave none.
+    int error() const { return error_; }
     // Flushes and closes the file; it is not yet in place. False when any write, the flush or the
     // close failed.
     bool close();
@@ -51,6 +54,7 @@ public:
 private:
     void flushBuffer();
     void makeRoom(std::size_t bytes);
+    void fail();
 
     FileHandle file_;
     std::string finalPath_;
@@ -61,6 +65,7 @@ private:
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // The name of the temporary file that is to replace the file named name, for a random value.

@@ -40,6 +40,10 @@ std::string Utf8FromAnsi(std::string_view ansi) {
     return Utf8FromWide(Widen(CP_ACP, 0, ansi).value_or(std::wstring()));
 }
 
+std::string Utf8FromOem(std::string_view oem) {
+    return Utf8FromWide(Widen(CP_OEMCP, 0, oem).value_or(std::wstring()));
+}
+
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));

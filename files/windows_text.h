@@ -1,8 +1,8 @@
 #pragma once
 
 // Windows only: text between UTF-8, which the program uses throughout, and what Windows hands
-// over, UTF-16 (file names, the command line) or the system's ANSI code page (text files that
-// older tools write).
+// over, UTF-16 (file names, the command line) or the system's ANSI or OEM code page (text files
+// that older tools write).
 
 #include <optional>
 #include <string>
@@ -17,6 +17,8 @@ std::optional<std::wstring> WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
 // Text in the system's ANSI code page (the one "dir /b > list.log" in cmd writes) as UTF-8.
 std::string Utf8FromAnsi(std::string_view ansi);
+// Text in the console's OEM code page (the one "dir /b > list.log" in cmd writes) as UTF-8.
+std::string Utf8FromOem(std::string_view oem);
 
 // While it lives, the console shows what the program writes as UTF-8, which the names in its
 // messages are; afterwards it has the code page it had before.

@@ -108,7 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a run that converted every pair says Done");
         Require(converted == pairs, "every pair listed is converted");
         Require(report.lastCounts == PairCounts{}, "the counts are 0 after Done");
-        Require(report.warnings.size() == (positions.size() == depths.size() ? 0u : 1u),
+        const auto unequalCatalogs =
+            std::count_if(report.warnings.begin(), report.warnings.end(), [](const std::string& w) {
+                return w.starts_with(message::kPositionCatalogLonger) || w.starts_with(message::kDepthCatalogLonger);
+            });
+        Require(unequalCatalogs == (positions.size() == depths.size() ? 0 : 1),
                 "catalogs of unequal length are warned of");
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "conversion/failure_detail.h"
 #include "inspect/stop.h"
 #include "inspect/time_text.h"
 #include "raw/raw_survey_lines.h"
@@ -13,8 +14,6 @@ namespace ostrel::inspect {
 
 namespace {
 
-constexpr std::int64_t kTimeTolerance = 1;  // milliseconds
-
 // The POS times of a raw survey file, one epoch at a time, after its header block.
 class RawEpochTimes {
 public:
@@ -24,6 +23,7 @@ public:
 
     bool isOpen() const { return reader_.isOpen(); }
     bool failed() const { return reader_.failed(); }
+    int error() const { return reader_.error(); }
     bool lineTooLong() const { return reader_.lineTooLong(); }
 
     std::optional<std::int64_t> next() {
@@ -48,18 +48,14 @@ std::optional<std::int64_t> NextSoundingEpoch(sounding::RecordReader& reader) {
     return time;
 }
 
-std::int64_t Distance(std::int64_t a, std::int64_t b) {
-    return a > b ? a - b : b - a;
-}
-
 }  // namespace
 
 EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::string& rawPath) {
     EpochAlignmentResult result;
     sounding::RecordReader sounding(soundingPath);
     RawEpochTimes raw(rawPath);
-    if (!sounding.isOpen()) result.error = "sounding file: cannot be opened";
-    else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened";
+    if (!sounding.isOpen()) result.error = "sounding file: cannot be opened: " + SystemReason(sounding.error());
+    else if (!raw.isOpen()) result.error = "raw survey file: cannot be opened: " + SystemReason(raw.error());
     if (!result.ok()) return result;
 
     EpochAlignment& alignment = result.alignment;
@@ -68,22 +64,13 @@ EpochAlignmentResult AlignEpochs(const std::string& soundingPath, const std::str
     while ((soundingTime || rawTime) && !StopRequested()) {
         if (soundingTime) ++alignment.soundingEpochs;
         if (rawTime) ++alignment.rawEpochs;
-        if (soundingTime && rawTime) {
-            if (Distance(*soundingTime, *rawTime) > kTimeTolerance) {
-                if (alignment.timeMismatches.count == 0) {
-                    alignment.firstMismatchSounding = *soundingTime;
-                    alignment.firstMismatchRaw = *rawTime;
-                }
-                alignment.timeMismatches.add(alignment.compared);
-            }
-            ++alignment.compared;
-        }
+        if (soundingTime && rawTime) alignment.times.compare(*soundingTime, *rawTime);
         if (soundingTime) soundingTime = NextSoundingEpoch(sounding);
         if (rawTime) rawTime = raw.next();
     }
     alignment.rawCutShort = raw.lineTooLong();
-    if (sounding.failed()) result.error = "sounding file: read error";
-    else if (raw.failed()) result.error = "raw survey file: read error";
+    if (sounding.failed()) result.error = "sounding file: read error: " + SystemReason(sounding.error());
+    else if (raw.failed()) result.error = "raw survey file: read error: " + SystemReason(raw.error());
     return result;
 }
 
@@ -103,14 +90,14 @@ std::vector<Check> AlignmentChecks(const EpochAlignment& alignment) {
                           " bytes; its epochs after it were not read"};
     }
 
-    Check timeCheck{"epoch times", alignment.timeMismatches.count == 0,
-                    "the " + std::to_string(alignment.compared) + " epochs in both files agree in time within 1 ms"};
+    const EpochTimeComparison& times = alignment.times;
+    Check timeCheck{"epoch times", times.differing() == 0,
+                    "the " + std::to_string(times.compared()) + " epochs in both files agree in time within 1 ms"};
     if (!timeCheck.passed) {
-        const Occurrences& bad = alignment.timeMismatches;
-        timeCheck.detail = std::to_string(bad.count) + " of " + std::to_string(alignment.compared) +
-                           " epochs differ by more than 1 ms; first: epoch " + std::to_string(bad.first) +
-                           ", sounding " + TimeOfDayText(alignment.firstMismatchSounding) + ", raw survey " +
-                           TimeOfDayText(alignment.firstMismatchRaw);
+        timeCheck.detail = std::to_string(times.differing()) + " of " + std::to_string(times.compared()) +
+                           " epochs differ by more than 1 ms; first: epoch " + std::to_string(times.firstEpoch()) +
+                           ", sounding " + TimeOfDayText(times.firstSounding()) + ", raw survey " +
+                           TimeOfDayText(times.firstRaw());
     }
     return {countCheck, timeCheck};
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/epoch_times.h"
 #include "inspect/check.h"
 
 namespace ostrel::inspect {
@@ -14,12 +15,9 @@ namespace ostrel::inspect {
 // the end of the run), so the export's own counts agree when the raw survey file holds one
 // epoch more than the sounding file.
 struct EpochAlignment {
-    std::int64_t soundingEpochs = 0;         // whole pairs of records
-    std::int64_t rawEpochs = 0;              // POS lines
-    std::int64_t compared = 0;               // epochs present in both files
-    Occurrences timeMismatches;              // by epoch index: times more than 1 ms apart
-    std::int64_t firstMismatchSounding = 0;  // milliseconds, of the first such epoch
-    std::int64_t firstMismatchRaw = 0;
+    std::int64_t soundingEpochs = 0;  // whole pairs of records
+    std::int64_t rawEpochs = 0;       // POS lines
+    EpochTimeComparison times;        // the epochs present in both files, by index
     // The raw survey file holds a line too long to read; its epochs after it were not compared.
     bool rawCutShort = false;
 

@@ -1,5 +1,6 @@
 #include "inspect/raw_inspection.h"
 
+#include "conversion/failure_detail.h"
 #include "inspect/stop.h"
 #include "raw/raw_survey_lines.h"
 #include "text/line_reader.h"
@@ -148,7 +149,7 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
     RawInspectionResult result;
     LineReader reader(path);
     if (!reader.isOpen()) {
-        result.error = "cannot be opened";
+        result.error = "cannot be opened: " + SystemReason(reader.error());
         return result;
     }
     RawInspection& inspection = result.inspection;
@@ -166,7 +167,10 @@ RawInspectionResult InspectRawSurveyFile(const std::string& path) {
     while (!StopRequested() && reader.next(line)) sequence.take(line);
     sequence.finish();
     if (reader.lineTooLong()) inspection.overlongLine = inspection.lines + 1;
-    if (reader.failed()) result.error = "read error after " + std::to_string(inspection.lines) + " lines";
+    if (reader.failed()) {
+        result.error =
+            "read error after " + std::to_string(inspection.lines) + " lines: " + SystemReason(reader.error());
+    }
     return result;
 }
 

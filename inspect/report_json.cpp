@@ -104,7 +104,7 @@ void WriteExport(JsonWriter& json, const PairComparison& report) {
         json.key("raw_epochs").number(a.rawEpochs);
         json.key("pos_cnt").number(a.rawEpochs - 1);
         json.key("snd_cnt").number(a.soundingEpochs);
-        json.key("compared_epochs").number(a.compared);
+        json.key("compared_epochs").number(a.times.compared());
     }
     WriteChecks(json, report.checks, report.result.ok());
     json.endObject();

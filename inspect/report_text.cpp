@@ -79,7 +79,7 @@ Rows AlignmentRows(const EpochAlignment& a) {
     return {
         {"sounding epochs", std::to_string(a.soundingEpochs)},
         {"raw epochs", std::to_string(a.rawEpochs)},
-        {"compared", CountText(a.compared, "epoch", "epochs")},
+        {"compared", CountText(a.times.compared(), "epoch", "epochs")},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "inspect/sounding_inspection.h"
 
+#include "conversion/failure_detail.h"
 #include "inspect/stop.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
@@ -78,7 +79,7 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
     SoundingInspectionResult result;
     sounding::RecordReader reader(path);
     if (!reader.isOpen()) {
-        result.error = "cannot be opened";
+        result.error = "cannot be opened: " + SystemReason(reader.error());
         return result;
     }
     SoundingInspection& inspection = result.inspection;
@@ -96,7 +97,8 @@ SoundingInspectionResult InspectSoundingFile(const std::string& path) {
         if (!fields.headerWellFormed) return result;
     }
     if (reader.failed()) {
-        result.error = "read error after " + std::to_string(inspection.records) + " records";
+        result.error =
+            "read error after " + std::to_string(inspection.records) + " records: " + SystemReason(reader.error());
         return result;
     }
     inspection.trailingBytes = reader.trailingBytes();

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "conversion/failure_detail.h"
 #include "files/output_file.h"
 #include "raw/raw_survey_format.h"
 #include "text/comma_fields.h"
@@ -26,16 +30,14 @@ struct Epoch {
     std::int16_t scale = 0;
 };
 
-enum class LineError { None, TimeTag, Depth, Scale };
+// Why a position line cannot be converted: the status line's message and the reason in words.
+struct LineError {
+    std::string_view message;
+    std::string reason;
+};
 
-std::string_view MessageFor(LineError error) {
-    switch (error) {
-        case LineError::TimeTag: return message::kRawOutputTimeTagError;
-        case LineError::Depth: return message::kRawOutputDepthError;
-        case LineError::Scale: return message::kRawOutputScaleError;
-        case LineError::None: break;
-    }
-    return {};
+LineError Unreadable(std::string_view message, std::string reason) {
+    return {message, std::move(reason)};
 }
 
 // A depth field must begin, after blanks, with a finite number.
@@ -58,20 +60,31 @@ std::optional<std::int16_t> ScaleOf(const CommaFields& fields) {
     return static_cast<std::int16_t>(whole);
 }
 
-LineError ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
+// Nothing when the line is an epoch, read into epoch.
+std::optional<LineError> ReadEpoch(std::string_view line, bool withScale, Epoch& epoch) {
     const CommaFields fields(line, withScale ? kScaleComma : kTimeComma);
-    if (fields.commas() < kTimeComma) return LineError::TimeTag;
+    if (fields.commas() < kTimeComma) {
+        return Unreadable(message::kRawOutputTimeTagError, Formatted(message::kPositionLineFewCommas, fields.commas()));
+    }
     const auto time = ReadTimeOfDay(fields.afterComma(kTimeComma));
-    if (!time) return LineError::TimeTag;
+    if (!time) return Unreadable(message::kRawOutputTimeTagError, std::string(message::kPositionLineNoTime));
     const auto first = DepthOf(fields.afterComma(2));
+    if (!first) return Unreadable(message::kRawOutputDepthError, std::string(message::kDepthANotANumber));
     const auto second = DepthOf(fields.afterComma(3));
-    if (!first || !second || !std::isfinite(*second - *first)) return LineError::Depth;
+    if (!second) return Unreadable(message::kRawOutputDepthError, std::string(message::kDepthBNotANumber));
+    if (!std::isfinite(*second - *first)) {
+        return Unreadable(message::kRawOutputDepthError, std::string(message::kDepthDifferenceTooLarge));
+    }
     const std::optional<std::int16_t> scale = withScale ? ScaleOf(fields) : std::optional<std::int16_t>(0);
-    if (!scale) return LineError::Scale;
+    if (!scale) return Unreadable(message::kRawOutputScaleError, std::string(message::kScaleOutOfRange));
 
     epoch.lines = {time->seconds, fields.field(2), fields.field(1), fields.field(3), *second - *first};
     epoch.scale = *scale;
-    return LineError::None;
+    return std::nullopt;
+}
+
+ConversionResult Failed(std::string_view message, std::string detail) {
+    return ConversionResult::Failed(message, std::move(detail));
 }
 
 class FinishedScales {
@@ -91,12 +104,18 @@ private:
 
 ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
                                      ConversionProgress& progress) {
+    using message::kPositionFileName, message::kRawSurveyFileName;
+    const std::string& positionPath = conversion.positionPath;
+    const std::string& rawPath = conversion.rawPath;
     const FinishedScales finishScales(conversion.epochScales);
-    LineReader positionFile(conversion.positionPath, &progress);
-    if (!positionFile.isOpen()) return ConversionResult::Failed(message::kRawInputDataError);
-    const bool withScales = conversion.epochScales != nullptr;
-    if (!files.createOutput(rawFile, conversion.rawPath)) {
-        return ConversionResult::Failed(message::kRawOutputDataError);
+    LineReader positionFile(positionPath, &progress);
+    if (!positionFile.isOpen()) {
+        return Failed(message::kRawInputDataError,
+                      SystemDetail(message::kCannotOpen, kPositionFileName, positionPath, positionFile.error()));
+    }
+    const bool withScales = conversion.epochScales != nullptr && conversion.scalesFromFile;
+    if (!files.createOutput(rawFile, rawPath)) {
+        return Failed(message::kRawOutputDataError, CreateFailureDetail(kRawSurveyFileName, rawPath, files, rawFile));
     }
 
     std::string lines(raw::HeaderBlock());
@@ -106,27 +125,37 @@ ConversionResult ConvertPositionData(const PositionConversion& conversion, const
     Epoch epoch;
     positionFile.skip(kHeaderLines);
     while (!rawFile.failed() && !progress.stopRequested() && positionFile.next(line)) {
-        const LineError error = ReadEpoch(line, withScales, epoch);
-        if (error != LineError::None) {
+        if (const std::optional<LineError> error = ReadEpoch(line, withScales, epoch)) {
             rawFile.write(lines);
-            return ConversionResult::Failed(MessageFor(error));
+            return Failed(error->message,
+                          LineDetail(kPositionFileName, positionPath, positionFile.lineNumber(), error->reason));
         }
-        raw::AppendEpoch(lines, epoch.lines, index == 1);
+        const std::int64_t milliseconds = raw::AppendEpoch(lines, epoch.lines, index == 1);
         rawFile.write(lines);
         lines.clear();
-        if (withScales) conversion.epochScales->put(epoch.scale);
+        if (conversion.epochScales) conversion.epochScales->put({epoch.scale, milliseconds});
         lastSeconds = epoch.lines.seconds;
         progress.status(DecimalText(index));
         ++index;
     }
     if (progress.stopRequested()) return ConversionResult::Stopped();
-    if (positionFile.failed() || positionFile.lineTooLong()) {
+    if (positionFile.lineTooLong()) {
         rawFile.write(lines);
-        return ConversionResult::Failed(message::kRawInputDataError);
+        return Failed(message::kRawInputDataError,
+                      LineDetail(kPositionFileName, positionPath, positionFile.lineNumber() + 1,
+                                 Formatted(message::kLineTooLong, static_cast<long long>(LineReader::kMaxLineLength))));
+    }
+    if (positionFile.failed()) {
+        rawFile.write(lines);
+        return Failed(message::kRawInputDataError,
+                      SystemDetail(message::kCannotRead, kPositionFileName, positionPath, positionFile.error()));
     }
     raw::AppendClosingMark(lines, lastSeconds);
     rawFile.write(lines);
-    if (!rawFile.close()) return ConversionResult::Failed(message::kRawOutputDataError);
+    if (!rawFile.close()) {
+        return Failed(message::kRawOutputDataError,
+                      SystemDetail(message::kCannotWrite, kRawSurveyFileName, rawPath, rawFile.error()));
+    }
     return ConversionResult::Converted(static_cast<std::int32_t>(index - 1));
 }
 

@@ -14,10 +14,11 @@ namespace ostrel {
 struct PositionConversion {
     std::string positionPath;
     std::string rawPath;
-    // When the scales come from the position file: each epoch's scale (field 42, truncated to a
-    // whole number) is put here once the epoch is converted, for its two sounding records. They
-    // are finished when the conversion ends.
+    // For the depth conversion beside this one: each epoch is put here once it is converted, with
+    // its time as the raw survey file holds it and, with scalesFromFile, its scale (field 42,
+    // truncated to a whole number; else 0). They are finished when the conversion ends.
     EpochScales* epochScales = nullptr;
+    bool scalesFromFile = true;
 };
 
 // Turns a position file (one header line, then one line per epoch) into a raw survey file. The
@@ -28,6 +29,7 @@ struct PositionConversion {
 // the position file and the raw survey file to files first, as the export does. The raw survey
 // file is left closed but not in place: the caller commits it (or discards it) once the pair is
 // finished.
+// A failure's detail names the file, the line (counted from 1) and the reason.
 ConversionResult ConvertPositionData(const PositionConversion& conversion, const RunFiles& files, OutputFile& rawFile,
                                      ConversionProgress& progress);
 

@@ -1,5 +1,6 @@
 #include "raw/raw_survey_format.h"
 
+#include "raw/raw_survey_lines.h"
 #include "text/number_text.h"
 
 namespace ostrel::raw {
@@ -38,7 +39,7 @@ void AppendLineStart(std::string& out, std::string_view start, std::string_view 
 
 }  // namespace
 
-void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
+std::int64_t AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
     // Formatted once: every line of the epoch starts with it.
     const Fixed3Text time(epoch.seconds);
     if (secondEpoch) AppendFixMark(out, time, "0");
@@ -58,6 +59,9 @@ void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch) {
     out += ' ';
     out += Fixed3Text(epoch.difference);
     out += kLineEnd;
+    // A time of day read from a position file has at most 7 digits before the point, which a
+    // reader always reads.
+    return ReadTimeMilliseconds(time).value_or(0);
 }
 
 void AppendClosingMark(std::string& out, double seconds) {

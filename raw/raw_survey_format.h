@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,8 @@ struct EpochLines {
 };
 
 // The epoch's POS, EC2 and DFT lines, after a FIX mark with code 0 when it is the second epoch.
-void AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch);
+// Returns the epoch's time as the lines hold it, in milliseconds, as a reader of the file reads it.
+std::int64_t AppendEpoch(std::string& out, const EpochLines& epoch, bool secondEpoch);
 // The FIX mark with code 1 that ends the file, at the last epoch's time.
 void AppendClosingMark(std::string& out, double seconds);
 

@@ -103,6 +103,12 @@ RecordLine ReadRecordLine(std::string_view line) {
     return {};
 }
 
+std::optional<std::int64_t> ReadTimeMilliseconds(std::string_view text) {
+    const auto time = ReadSeconds(text);
+    if (!time || time->length != text.size()) return std::nullopt;
+    return time->value;
+}
+
 std::vector<std::string_view> HeaderLines() {
     std::vector<std::string_view> lines;
     std::string_view block = HeaderBlock();

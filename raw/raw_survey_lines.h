@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct RecordLine {
 };
 
 RecordLine ReadRecordLine(std::string_view line);
+
+// A time t with exactly 3 decimals ("37805.250") in milliseconds, read exactly; nothing when the
+// text is not such a time.
+std::optional<std::int64_t> ReadTimeMilliseconds(std::string_view text);
 
 // The 13 header lines, without line ends.
 std::vector<std::string_view> HeaderLines();

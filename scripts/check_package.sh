@@ -71,6 +71,7 @@ check_files() {
     usr/share/metainfo/org.example.ostrelconv.metainfo.xml
     usr/share/bash-completion/completions/ostrelconv-cli
     usr/share/doc/ostrelconv/changelog.Debian.gz usr/share/doc/ostrelconv/copyright
+    usr/share/doc/ostrelconv/README.md.gz
   )
   local size
   for size in 16 22 24 32 48 64 128 256; do

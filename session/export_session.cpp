@@ -29,7 +29,7 @@ public:
 
     bool stopRequested() const override { return stop_.load(std::memory_order_relaxed); }
 
-    void countMismatch(const PairCounts& counts) override {
+    void countMismatch(const PairCounts& counts, std::string_view pair) override {
         // The box must not hide what the status line has come to say.
         if (statusSet_) {
             session_.postToWindow(
@@ -40,7 +40,7 @@ public:
             boxOpen_ = true;
         }
         session_.postToWindow(
-            [box = CountMismatchBox(counts)](ExportSession& session) { session.window_.showCountMismatch(box); });
+            [box = CountMismatchBox(counts, pair)](ExportSession& session) { session.window_.showCountMismatch(box); });
         std::unique_lock lock(mutex_);
         dismissed_.wait(lock, [this] { return !boxOpen_ || stop_; });
     }

@@ -29,8 +29,10 @@ std::optional<StatusLine> EndStatus(const ExportReport& report) {
     return line;
 }
 
-BoxText CountMismatchBox(const PairCounts& counts) {
-    return {BoxIcon::None, std::string(message::kCountMismatchCaption), CountMismatchText(counts), {}};
+BoxText CountMismatchBox(const PairCounts& counts, std::string_view pair) {
+    std::string text = CountMismatchText(counts);
+    if (!pair.empty()) text.append("\n").append(pair);
+    return {BoxIcon::None, std::string(message::kCountMismatchCaption), std::move(text), {}};
 }
 
 std::optional<BoxText> InvalidSettingBox(const ExportReport& report) {

@@ -49,7 +49,7 @@ StatusLine ProgressStatus(std::string_view text);
 std::optional<StatusLine> EndStatus(const ExportReport& report);
 
 // The box of a pair whose two conversions counted different epochs.
-BoxText CountMismatchBox(const PairCounts& counts);
+BoxText CountMismatchBox(const PairCounts& counts, std::string_view pair);
 
 // The error box of a setting that is not a valid whole number: the field's label, with the reason
 // (and a failure's detail, if any) below it. Nothing for an export that ended otherwise.

@@ -5,6 +5,7 @@
 #include "conversion/conversion_progress.h"
 #include "conversion/conversion_result.h"
 #include "conversion/epoch_scales.h"
+#include "conversion/epoch_times.h"
 #include "files/output_file.h"
 #include "files/run_files.h"
 #include "sounding/sounding_record.h"
@@ -16,10 +17,14 @@ struct DepthConversion {
     std::string depthPath;
     std::string soundingPath;
     sounding::RecordSettings settings;
-    // When the scales come from the position file, converted beside this one: records 2i and 2i+1
-    // get the scale of epoch i as both scales, for every epoch the position conversion gives; the
-    // others keep the settings' scales.
+    // The epochs of the position conversion that runs beside this one. With scalesFromEpochs,
+    // records 2i and 2i+1 get the scale of epoch i as both scales, for every epoch the position
+    // conversion gives; the others keep the settings' scales.
     EpochScales* epochScales = nullptr;
+    bool scalesFromEpochs = true;
+    // Where the time of each epoch (that of its first record) is compared with the time of the
+    // position conversion's epoch of the same index, once both records of the epoch are written.
+    EpochTimeComparison* epochTimes = nullptr;
 };
 
 // Turns a depth file (three header lines, then one line per record: a time of day after the
@@ -30,6 +35,7 @@ struct DepthConversion {
 // files, which refuses it when it names an input or another output of the run: the caller adds
 // the depth file and the sounding file to files first, as the export does. The sounding file is
 // left closed but not in place: the caller commits it (or discards it) once the pair is finished.
+// A failure's detail names the file, the line (counted from 1) and the reason.
 ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFiles& files, OutputFile& soundingFile,
                                   ConversionProgress& progress);
 

@@ -1,6 +1,7 @@
 #include "sounding/sounding_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "files/open_file.h"
@@ -20,6 +21,7 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 RecordReader::RecordReader(const std::string& path) : file_(OpenFile(path, "rb")) {
     if (file_) buffer_.resize(kRecordsPerRead * kRecordSize);
+    else error_ = errno;
 }
 
 // Moves the unread rest to the front and reads more behind it. False when nothing more came.
@@ -31,7 +33,10 @@ bool RecordReader::fill() {
     end_ = rest;
     const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
     end_ += got;
-    if (std::ferror(file_.get())) failed_ = true;
+    if (std::ferror(file_.get())) {
+        failed_ = true;
+        error_ = errno;
+    }
     return got > 0 && !failed_;
 }
 

@@ -20,6 +20,8 @@ public:
     bool next(const unsigned char*& record);
     // A read error (an unreadable file, a folder) ended the records early.
     bool failed() const { return failed_; }
+    // The system's error number of a failed open or read (errno), 0 when there was none.
+    int error() const { return error_; }
     // Bytes after the last whole record; known once next() has returned false.
     std::int64_t trailingBytes() const { return static_cast<std::int64_t>(end_ - begin_); }
 
@@ -31,6 +33,7 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // The header fields of one record.

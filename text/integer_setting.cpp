@@ -12,7 +12,11 @@ IntegerSetting ReadIntegerSetting(std::string_view text) {
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
 
-    const std::string quoted = "'" + std::string(text) + "'";
+    // Appended piece by piece: "'" + std::string(text) makes GCC 12 warn of overlapping copies
+    // (-Wrestrict) in its own string header, wrongly, in optimised builds.
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
     const std::string notAnInteger = quoted + std::string(message::kNotAnInteger);
     if (digits.empty()) return {0, notAnInteger};
     long long magnitude = 0;

@@ -1,6 +1,7 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "files/open_file.h"
@@ -37,7 +38,10 @@ bool MayKeepAReadWaiting(std::FILE* file) {
 }  // namespace
 
 LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
-    if (!file_) return;
+    if (!file_) {
+        error_ = errno;
+        return;
+    }
     if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
     buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
     capacity_ = kChunk;
@@ -61,7 +65,10 @@ bool LineReader::fill() {
     const std::size_t got = readMore();
     end_ += got;
     if (got == 0) {
-        if (std::ferror(file_.get())) failed_ = true;
+        if (std::ferror(file_.get())) {
+            failed_ = true;
+            error_ = errno;
+        }
         if (!failed_) atEof_ = true;
         return false;
     }
@@ -106,6 +113,8 @@ bool LineReader::take(std::string_view& line, std::size_t length, std::size_t co
     }
     line = std::string_view(buffer_.get() + begin_, length);
     begin_ += consumed;
+    ++lineNumber_;
+    bytesRead_ += static_cast<std::int64_t>(consumed);
     return true;
 }
 

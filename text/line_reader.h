@@ -40,6 +40,13 @@ public:
     bool failed() const { return failed_; }
     // A line longer than kMaxLineLength ended the lines early.
     bool lineTooLong() const { return tooLong_; }
+    // The system's error number of a failed open or read (errno), 0 when there was none.
+    int error() const { return error_; }
+    // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
+    // lines included); the line too long is the one after it.
+    std::int64_t lineNumber() const { return lineNumber_; }
+    // The bytes of the lines given so far, line ends included.
+    std::int64_t bytesRead() const { return bytesRead_; }
 
 private:
     bool fill();
@@ -59,6 +66,9 @@ private:
     bool atEof_ = false;
     bool failed_ = false;
     bool tooLong_ = false;
+    int error_ = 0;
+    std::int64_t lineNumber_ = 0;
+    std::int64_t bytesRead_ = 0;
 };
 
 }  // namespace ostrel

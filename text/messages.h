@@ -78,6 +78,57 @@ inline constexpr std::string_view kSecondDepthInput = "a second depth file";
 inline constexpr std::string_view kNoDisplay =
     "ostrelconv: no display to open the dialog on; ostrelconv-cli converts without one (see ostrelconv-cli --help)";
 
+// Where and why a run failed, or what it warns of, shown beside the status line (which keeps its
+// fixed text): `depth file "run/dpt.csv", line 503: 212 of 250 samples`. The files, as a detail
+// names them:
+inline constexpr std::string_view kDepthFileName = "depth file";
+inline constexpr std::string_view kPositionFileName = "position file";
+inline constexpr std::string_view kSoundingFileName = "sounding file";
+inline constexpr std::string_view kRawSurveyFileName = "raw survey file";
+inline constexpr std::string_view kPositionCatalogName = "position catalog";
+inline constexpr std::string_view kDepthCatalogName = "depth catalog";
+inline constexpr std::string_view kExportListName = "export list";
+// What could not be done to a file, before its name; the system's reason follows.
+inline constexpr std::string_view kCannotOpen = "cannot open";
+inline constexpr std::string_view kCannotRead = "cannot read";
+inline constexpr std::string_view kCannotCreate = "cannot create";
+inline constexpr std::string_view kCannotWrite = "cannot write";
+inline constexpr std::string_view kCannotPutInPlace = "cannot put in place";
+inline constexpr std::string_view kCannotRestoreScales = "cannot give the settings' scales back to";
+// A failure for which the system gave no reason.
+inline constexpr std::string_view kNoSystemReason = "the system gave no reason";
+// Why a line or a file cannot be converted.
+inline constexpr const char* kLineTooLong = "longer than %lld bytes";
+inline constexpr std::string_view kDepthLineNoComma = "no comma; a depth line holds its time of day after the first";
+inline constexpr std::string_view kDepthLineNoTime = "no time of day (h:m:s) after the first comma";
+inline constexpr const char* kDepthLineFewCommas = "%d commas; a depth line needs 3 before its channel and samples";
+inline constexpr const char* kDepthLineFewSamples = "%lld of %d samples";
+inline constexpr const char* kTooFewPings = "%lld pings after its %d header lines; an epoch takes 2";
+inline constexpr const char* kPositionLineFewCommas = "%d commas; a position line needs 5 before its time of day";
+inline constexpr std::string_view kPositionLineNoTime = "no time of day (h:m:s) in field 6";
+inline constexpr std::string_view kDepthANotANumber = "depth A (field 3) is not a number";
+inline constexpr std::string_view kDepthBNotANumber = "depth B (field 4) is not a number";
+inline constexpr std::string_view kDepthDifferenceTooLarge = "depth B - A is too large a number";
+inline constexpr std::string_view kScaleOutOfRange = "the scale in field 42 is beyond -32768 to 32767";
+inline constexpr std::string_view kGrewWhileRead = "it grew while it was read";
+inline constexpr const char* kCatalogTooLarge = "larger than %lld bytes";
+inline constexpr std::string_view kNamesAnInput = "it names an input or another output of this export";
+inline constexpr const char* kNotTwoKinds =
+    "the inputs are neither two .csv files nor two .log catalogs: \"%s\" and \"%s\"";
+// A pair of a catalog run: its number, then its position file and its depth file as listed.
+inline constexpr const char* kPairLine = "pair %lld: %s and %s";
+// A pair whose epoch times differ: how many of those compared, the first (its index and the
+// difference) and the largest difference, in seconds.
+inline constexpr const char* kEpochTimesDiffer =
+    "epoch times differ: %lld of %lld epochs by more than 1 ms; first: epoch %lld by %s s; largest: %s s";
+// Beside "Done" on a terminal: each file put in place, after this.
+inline constexpr std::string_view kWrote = "wrote ";
+// The progress on a terminal: the file being read and the share of it read, then the time left;
+// of a file of unknown size (a pipe), the mebibytes read.
+inline constexpr const char* kShareRead = "%s: %d%%";
+inline constexpr const char* kTimeLeft = ", %lld s left";
+inline constexpr const char* kMebibytesRead = "%s: %lld MiB read";
+
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,
                                                                              kBinReadError, kBinNoDataError};

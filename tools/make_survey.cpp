@@ -52,9 +52,9 @@ const char* const kUsage = "Usage: ostrelconv-make-survey [--epochs N] [--seed S
 
 const char* const kHelp =
     "\n"
-    "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic survey run of N\n"
-    "epochs (default 1000), the same files for the same seed S (default 1). OUTPUT_FOLDER is\n"
-    "created when it does not exist.\n"
+    "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic\n"
+    "survey run of N epochs (default 1000), the same files for the same seed S\n"
+    "(default 1). OUTPUT_FOLDER is created when it does not exist.\n"
     "\n"
     "Options (a value may also be given as --option=VALUE; -- ends the options):\n"
     "  --epochs N    the number of epochs (default 1000)\n"

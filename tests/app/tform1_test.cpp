@@ -561,7 +561,8 @@ void TForm1Test::catalogExportConvertsEveryPairAndListsThem() {
                                        "line72.bin", "line72.raw", "p1.csv", "p2.csv", "pos.log"}));
     QCOMPARE(ReadFile(path("line7.log")), QByteArray("line71.raw\r\nline72.raw\r\n"));
     QCOMPARE(boxes->shown().size(), 1);
-    QCOMPARE(boxes->shown().first().text, QStringLiteral("pos_cnt=1 snd_cnt=2"));
+    // The counts, and under them the pair they belong to.
+    QCOMPARE(boxes->shown().first().text, QStringLiteral("pos_cnt=1 snd_cnt=2\npair 2: p2.csv and d2.csv"));
 }
 
 // Keys and clicks that arrive while an export runs are dropped, not delivered to a control when

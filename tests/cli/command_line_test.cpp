@@ -234,6 +234,19 @@ TEST_F(RunOnSample, CountMismatchAfterDoneExitsThree) {
     EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n");
 }
 
+// The depth file of the hour after: the pair converts, stderr warns of it and the exit code is 3.
+TEST_F(RunOnSample, EpochTimesThatDifferWarnAndExitThree) {
+    std::string text = folder.read("sample_dpt.csv");
+    for (std::size_t at = 0; (at = text.find(",08:", at)) != std::string::npos;) text.replace(at, 4, ",09:");
+    const std::string laterDepth = folder.write("later_dpt.csv", text);
+    const RunResult result = RunCli({position(), laterDepth, "line7"});
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err,
+              "ostrelconv-cli: epoch times differ: 8 of 8 epochs by more than 1 ms; first: epoch 0 by 3600.000 s; "
+              "largest: 3600.000 s\n");
+}
+
 TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     shortenedPosition();
     folder.write("pos.log", "sample_pos.csv\nshort_pos.csv\nsample_pos.csv\nshort_pos.csv\n");
@@ -241,7 +254,10 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
     EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
-    EXPECT_EQ(result.err, "Record Count Missmatch: pos_cnt=7 snd_cnt=8\nRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n");
+    // Each mismatch line is followed by the line naming its pair.
+    EXPECT_EQ(result.err,
+              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\npair 2: short_pos.csv and sample_dpt.csv\n"
+              "Record Count Missmatch: pos_cnt=7 snd_cnt=8\npair 4: short_pos.csv and sample_dpt.csv\n");
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
 }
 
@@ -345,23 +361,35 @@ TEST_F(RunOnSample, ControlBytesOfANameAreEscapedOnTheStatusLine) {
     EXPECT_EQ(result.out, "Create Bin File Error " + folder.path("x\\x1B[2K\\x0DDone \xC3\xA4\\x7F") + "\n");
 }
 
+// stdout holds the status line alone; stderr says where and why, before it.
 TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
     struct Case {
         const char* label;
         std::vector<std::string> arguments;
-        const char* out;
-        const char* err;
+        std::string out;
+        std::string err;
     };
     const std::string badPosition = folder.write("bad_pos.csv", "header\n1,2,3,4\n");
     const std::string noDepthData = folder.write("empty_dpt.csv", "a\nb\nc\n");
     const Case cases[] = {
-        {"input format", {folder.path("pos.txt"), depth(), "line7"}, "Input Data Format Error\n", ""},
-        {"missing depth file", {position(), folder.path("missing.csv"), "line7"}, "Bin Input Data Error\n", ""},
-        {"no depth data", {position(), noDepthData, "line7"}, "Bin No Data Error\n", ""},
+        {"input format",
+         {folder.path("pos.txt"), depth(), "line7"},
+         "Input Data Format Error\n",
+         "ostrelconv-cli: the inputs are neither two .csv files nor two .log catalogs: \"" + folder.path("pos.txt") +
+             "\" and \"" + depth() + "\"\n"},
+        {"missing depth file",
+         {position(), folder.path("missing.csv"), "line7"},
+         "Bin Input Data Error\n",
+         "ostrelconv-cli: cannot open depth file \"" + folder.path("missing.csv") + "\": No such file or directory\n"},
+        {"no depth data",
+         {position(), noDepthData, "line7"},
+         "Bin No Data Error\n",
+         "ostrelconv-cli: depth file \"" + noDepthData + "\": 0 pings after its 3 header lines; an epoch takes 2\n"},
         {"position line without time",
          {badPosition, depth(), "line7"},
          "Raw Output TimeTag Error\n",
-         "Record Count Missmatch: pos_cnt=0 snd_cnt=8\n"},
+         "Record Count Missmatch: pos_cnt=0 snd_cnt=8\nostrelconv-cli: position file \"" + badPosition +
+             "\", line 2: 3 commas; a position line needs 5 before its time of day\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -437,11 +465,41 @@ TEST_F(RunOnSample, ProgressOnATerminalIsClearedBeforeTheResult) {
     const RunResult result = RunCli({shortenedPosition(), depth(), "line7"}, /*errIsTerminal=*/true);
     EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
     EXPECT_EQ(result.out, "Done\n");
-    // The first status update is painted at once; the line is blanked before the message box.
+    // The first status update is painted at once, then the share of the depth file read; the line
+    // is blanked before the message box. After "Done" come the files written.
     EXPECT_EQ(result.err.rfind("\r0", 0), 0u);
-    const std::string message = "\rRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n";
-    ASSERT_GE(result.err.size(), message.size());
-    EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message);
+    EXPECT_NE(result.err.find("\rdepth file: 8%"), std::string::npos) << result.err;  // header and first record
+    const std::string end =
+        "\rRecord Count Missmatch: pos_cnt=7 snd_cnt=8\n"
+        "ostrelconv-cli: wrote " +
+        folder.path("line7.bin") + "\nostrelconv-cli: wrote " + folder.path("line7.raw") + "\n";
+    ASSERT_GE(result.err.size(), end.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - end.size()), end);
+}
+
+// Nothing but the result when stderr is no terminal: no progress, no list of the files written.
+TEST_F(RunOnSample, NoProgressNorFilesWrittenWhenStderrIsNoTerminal) {
+    const RunResult result = RunCli({position(), depth(), "line7"}, /*errIsTerminal=*/false);
+    EXPECT_EQ(result.exitCode, exit_code::kDone);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(ReadingText, ShareReadAndTimeLeft) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::int64_t bytes, size;
+        milliseconds elapsed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1000, milliseconds(0), "depth file: 0%"},
+        {450, 1000, milliseconds(900), "depth file: 45%"},  // too soon to tell the time left
+        {450, 1000, milliseconds(1800), "depth file: 45%, 3 s left"},
+        {999, 1000, milliseconds(5000), "depth file: 99%, 1 s left"},
+        {1000, 1000, milliseconds(5000), "depth file: 100%, 0 s left"},
+        {3 << 20, 0, milliseconds(5000), "depth file: 3 MiB read"},  // a pipe
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadingText("depth file", c.bytes, c.size, c.elapsed), c.text);
 }
 
 TEST(TerminalProgress, PaintsProgressOnlyOnATerminal) {

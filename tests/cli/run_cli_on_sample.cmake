@@ -88,10 +88,13 @@ string(REGEX REPLACE "[^\n]*\n$" "" positions "${positions}")
 file(WRITE "${folder}/short_pos.csv" "${positions}")
 file(WRITE "${folder}/mismatch.log" "short_pos.csv\n")
 file(WRITE "${folder}/one_depth.log" "sample_dpt.csv\n")
-expect_run("${folder}" 3 "Done\n" "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n" mismatch.log one_depth.log Kurz)
+expect_run("${folder}" 3 "Done\n" "Record Count Missmatch: pos_cnt=7 snd_cnt=8\npair 1: short_pos.csv and sample_dpt.csv\n"
+           mismatch.log one_depth.log Kurz)
 
 file(WRITE "${folder}/missing.log" "sample_dpt.csv\nmissing_dpt.csv\n")
-expect_run("${folder}" 1 "Create Bin File Error missing_dpt.csv\n" "" positions.log missing.log Fehlt)
+expect_run("${folder}" 1 "Create Bin File Error missing_dpt.csv\n"
+           "ostrelconv-cli: pair 2: Position Ж.csv and missing_dpt.csv: cannot open depth file \"missing_dpt.csv\": No such file or directory\n"
+           positions.log missing.log Fehlt)
 expect_file_text("${folder}/Fehlt.log" "Fehlt1.raw\r\n")
 
 file(REMOVE_RECURSE "${WORK}")

@@ -282,3 +282,68 @@ TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunAndKeepsThePreviousExportLis
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// Catalogs as people make them: with "ls /data/day12/*_pos.csv > p.log" or "dir /s /b" every line
+// is an absolute path, wherever the catalog lies and however it is given. A name is looked for in
+// the catalog's folder first, then, when absolute, as it is.
+struct ListedNames {
+    const char* name;
+    std::string inputs;    // the folder (below the test's folder) that holds the pair's files
+    std::string catalogs;  // the folder that holds the catalogs and receives the outputs
+    bool absolute;         // the lines are the files' absolute paths, else their names
+    bool catalogsGivenRelative;
+};
+
+void PrintTo(const ListedNames& names, std::ostream* os) {
+    *os << names.name;
+}
+
+class ListedNamesTest : public TempFolderTest, public ::testing::WithParamInterface<ListedNames> {};
+
+TEST_P(ListedNamesTest, ConvertThePairsTheyName) {
+    const ListedNames& c = GetParam();
+    fs::create_directories(folder.root() / c.inputs);
+    fs::create_directories(folder.root() / c.catalogs);
+    const std::string position = folder.write(c.inputs + "/day_pos.csv", testing::PositionFileOfLines(3));
+    const std::string depth = folder.write(c.inputs + "/day_dpt.csv", testing::DepthFileOfLines(4));
+    const std::string positionLine = c.absolute ? position : "day_pos.csv";
+    const std::string depthLine = c.absolute ? depth : "day_dpt.csv";
+    RecordingExport run;
+    run.request.positionInput = folder.write(c.catalogs + "/p.log", positionLine + "\n");
+    run.request.depthInput = folder.write(c.catalogs + "/d.log", depthLine + "\n");
+    run.request.outputName = "day";
+    if (c.catalogsGivenRelative) {
+        const fs::path relative = fs::relative(folder.root() / c.catalogs / "p.log");
+        run.request.positionInput = Utf8Path(relative);
+        run.request.depthInput = Utf8Path(relative.parent_path() / "d.log");
+    }
+
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done) << run.statusLine();
+    EXPECT_EQ(folder.read(c.catalogs + "/day.log"), "day1.raw\r\n");
+    EXPECT_TRUE(folder.exists(c.catalogs + "/day1.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogs, ListedNamesTest,
+                         ::testing::Values(ListedNames{"NamesInTheCatalogsFolder", "day12", "day12", false, false},
+                                           ListedNames{"AbsoluteNamesInTheCatalogsFolder", "day12", "day12", true,
+                                                       false},
+                                           ListedNames{"AbsoluteNamesGivenRelative", "day12", "day12", true, true},
+                                           ListedNames{"AbsoluteNamesElsewhere", "data/day12", "lists", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A line that begins at the root but names a file below the catalog's folder is taken there,
+// before the root is looked at.
+TEST_F(CatalogExportTest, NameFromTheRootFoundBelowTheCatalogsFolder) {
+    fs::create_directory(folder.root() / "sub");
+    folder.write("sub/p1.csv", testing::PositionFileOfLines(3));
+    folder.write("sub/d1.csv", testing::DepthFileOfLines(4));
+    folder.write("pos.log", "/sub/p1.csv\n");
+    folder.write("dpt.log", "/sub/d1.csv\n");
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done) << run.statusLine();
+}
+
+}  // namespace
+}  // namespace ostrel

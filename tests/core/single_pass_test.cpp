@@ -169,11 +169,11 @@ TEST(EpochScalesTakenAfterwards, KeepWhatFitsAndTellOfTheRest) {
     for (const std::size_t put :
          {std::size_t{1}, EpochScales::kPutWithoutWaiting, 2 * EpochScales::kPutWithoutWaiting}) {
         EpochScales scales(EpochScales::Taker::Afterwards);
-        for (std::size_t i = 0; i < put; ++i) scales.put(static_cast<std::int16_t>(i % 1000));
+        for (std::size_t i = 0; i < put; ++i) scales.put({static_cast<std::int16_t>(i % 1000), 0});
         scales.finish();
         std::size_t taken = 0;
         while (const auto scale = scales.take()) {
-            ASSERT_EQ(*scale, static_cast<std::int16_t>(taken % 1000));
+            ASSERT_EQ(scale->scale, static_cast<std::int16_t>(taken % 1000));
             ++taken;
         }
         EXPECT_EQ(scales.overflowed(), taken < put) << put;

@@ -16,6 +16,8 @@
 #include "text/utf8.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "files/windows_text.h"
 #endif
 
@@ -227,6 +229,23 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCatalogs{"LastLineWithoutLineFeed", "pos1.csv\npos2.csv", "dpt1.csv\ndpt2.csv", "Done",
                         "line71.raw\r\nline72.raw\r\n"}),
     [](const auto& info) { return info.param.name; });
+
+#ifdef _WIN32
+// Catalogs written by cmd ("dir /b > list.log": the console's OEM code page) or by an editor in the
+// ANSI code page: a line that is not UTF-8 names the file it names in either code page. In the
+// Western code pages, "ä" is byte 0xE4 in ANSI (1252) and byte 0x84 in OEM (437, 850), where ANSI
+// reads 0x84 as another letter.
+TEST_F(CatalogFaultTest, NamesInTheAnsiOrTheOemCodePageFindTheirFiles) {
+    if (GetACP() != 1252 || (GetOEMCP() != 437 && GetOEMCP() != 850)) {
+        GTEST_SKIP() << "the test's bytes are those of the Western code pages";
+    }
+    folder.write("f\xC3\xA4hre1_pos.csv", PositionFileOfEpochs(2));
+    folder.write("f\xC3\xA4hre1_dpt.csv", DepthFileOfEpochs(2));
+    writeCatalogs("f\xE4hre1_pos.csv\r\nf\x84hre1_pos.csv\r\n", "f\x84hre1_dpt.csv\r\nf\xE4hre1_dpt.csv\r\n");
+    EXPECT_EQ(runExport().outcome, Kind::Done) << run.statusLine();
+    EXPECT_EQ(exportList(), "line71.raw\r\nline72.raw\r\n");
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Paths, and running again

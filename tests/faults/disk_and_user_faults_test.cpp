@@ -3,6 +3,7 @@
 // and keeps its owner and group where the user may keep them. A small disk is a tmpfs mounted for
 // the test, and other users are a forked child that takes their identity, both of which need root.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -103,8 +104,10 @@ struct DiskRoom {
     const char* name;
     double soundingPart;
     double rawPart;
-    bool fixedScales;  // the raw survey file is written after the sounding file, not beside it
-    std::string status;
+    bool fixedScales;
+    // The status: the output error of the file that no longer fits. The two files are written side
+    // by side, so where both compete for the last room either may be the one.
+    std::vector<std::string> statuses;
 };
 
 void PrintTo(const DiskRoom& room, std::ostream* os) {
@@ -120,19 +123,22 @@ TEST_P(FullDiskExportTest, LeavesThePreviousFilesWhole) {
     run.request.settings.scalesFromPositionFile = !room.fixedScales;
 
     EXPECT_EQ(run.execute().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), room.status);
+    EXPECT_NE(std::find(room.statuses.begin(), room.statuses.end(), run.statusLine()), room.statuses.end())
+        << run.statusLine();
     EXPECT_TRUE(testing::ReadFile(onDisk("o.bin")) == previousSounding) << "the sounding file changed";
     EXPECT_TRUE(testing::ReadFile(onDisk("o.raw")) == previousRaw) << "the raw survey file changed";
     EXPECT_EQ(TemporaryFilesIn(folder.root() / "disk"), std::vector<std::string>{});
 }
 
-// The sounding file does not fit; the sounding file fits and the raw survey file does not.
-INSTANTIATE_TEST_SUITE_P(Room, FullDiskExportTest,
-                         ::testing::Values(DiskRoom{"ForHalfTheSoundingFile", 0.5, 0, false, "Bin Output Data Error"},
-                                           DiskRoom{"ForHalfTheSoundingFileFixedScales", 0.5, 0, true,
-                                                    "Bin Output Data Error"},
-                                           DiskRoom{"ForHalfTheRawSurveyFile", 1, 0.5, true, "Raw Output Data Error"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The sounding file does not fit (the much smaller raw survey file does); the two do not
+// fit together.
+INSTANTIATE_TEST_SUITE_P(
+    Room, FullDiskExportTest,
+    ::testing::Values(DiskRoom{"ForHalfTheSoundingFile", 0.5, 0, false, {"Bin Output Data Error"}},
+                      DiskRoom{"ForHalfTheSoundingFileFixedScales", 0.5, 0, true, {"Bin Output Data Error"}},
+                      DiskRoom{
+                          "ForHalfTheRawSurveyFile", 1, 0.5, true, {"Bin Output Data Error", "Raw Output Data Error"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What every output (export list, echogram) goes through: a file cut short by a full disk never
 // replaces the previous one.

@@ -253,13 +253,13 @@ TEST_F(SafeOutputsTest, ReadOnlyOutputsAreRefused) {
 }
 
 // A stop asked for after the status line was set a given number of times: before the first
-// record, during the depth conversion, and (with the scales typed in, when the position
-// conversion follows the depth conversion and shows its epochs) during the position conversion.
+// record, during the depth conversion, and once the depth conversion has shown its last record
+// (6 records), while the position conversion beside it ends.
 TEST_F(SafeOutputsTest, StoppedPairPutsNoneOfItsFilesInPlace) {
     useSinglePair();
     folder.write("o.raw", "previous raw survey file");
     folder.write("o.bin", "previous sounding file");
-    const std::pair<bool, std::size_t> stops[] = {{true, 0}, {true, 3}, {false, 0}, {false, 3}, {false, 7}};
+    const std::pair<bool, std::size_t> stops[] = {{true, 0}, {true, 3}, {true, 6}, {false, 0}, {false, 3}, {false, 6}};
     for (const auto& [scalesFromFile, updates] : stops) {
         SCOPED_TRACE(std::to_string(updates) + (scalesFromFile ? " updates, scales from the file" : " updates"));
         run.request.settings.scalesFromPositionFile = scalesFromFile;

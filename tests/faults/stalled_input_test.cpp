@@ -29,7 +29,7 @@ class StoppableProgress : public ExportProgress {
 public:
     void status(std::string_view) override {}
     bool stopRequested() const override { return stop.load(); }
-    void countMismatch(const PairCounts&) override {}
+    void countMismatch(const PairCounts&, std::string_view) override {}
 
     std::atomic<bool> stop{false};
 };

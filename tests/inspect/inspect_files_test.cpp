@@ -117,7 +117,7 @@ TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary) {
     const EpochAlignmentResult aligned = AlignEpochs(folder.path("sample.bin"), folder.path("sample.raw"));
     ASSERT_TRUE(aligned.ok()) << aligned.error;
     EXPECT_TRUE(aligned.alignment.countsAgree());
-    EXPECT_EQ(aligned.alignment.compared, 8);
+    EXPECT_EQ(aligned.alignment.times.compared(), 8);
     EXPECT_EQ(FailedChecks(AlignmentChecks(aligned.alignment)), std::set<std::string>{});
 }
 
@@ -167,7 +167,7 @@ TEST_F(ExportedSurvey, BothFilesOfTheExportLineUp) {
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.alignment.soundingEpochs, 6);
     EXPECT_EQ(result.alignment.rawEpochs, 7);
-    EXPECT_EQ(result.alignment.compared, 6);
+    EXPECT_EQ(result.alignment.times.compared(), 6);
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{});
 }
 
@@ -175,10 +175,10 @@ TEST_F(ExportedSurvey, DepthTimesHalfASecondLateDoNotLineUp) {
     exportRun(6, 1);
     const EpochAlignmentResult result = AlignEpochs(soundingPath(), rawPath());
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.alignment.timeMismatches.count, 6);
-    EXPECT_EQ(result.alignment.timeMismatches.first, 0);
-    EXPECT_EQ(result.alignment.firstMismatchSounding, kTen + 500);
-    EXPECT_EQ(result.alignment.firstMismatchRaw, kTen);
+    EXPECT_EQ(result.alignment.times.differing(), 6);
+    EXPECT_EQ(result.alignment.times.firstEpoch(), 0);
+    EXPECT_EQ(result.alignment.times.firstSounding(), kTen + 500);
+    EXPECT_EQ(result.alignment.times.firstRaw(), kTen);
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), std::set<std::string>{"epoch times"});
 }
 
@@ -194,7 +194,7 @@ TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportC
     EpochAlignmentResult result = AlignEpochs(folder.path("a.bin"), folder.path("a.raw"));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(FailedChecks(AlignmentChecks(result.alignment)), (std::set<std::string>{"epoch times", "epoch counts"}));
-    EXPECT_EQ(result.alignment.timeMismatches.first, 1);
+    EXPECT_EQ(result.alignment.times.firstEpoch(), 1);
 
     folder.write("a.raw", ostrel::testing::RawSurveyFile({36000.0, 36000.501, 36001.0}));
     result = AlignEpochs(folder.path("a.bin"), folder.path("a.raw"));
@@ -203,8 +203,11 @@ TEST_F(ExportedSurvey, TimesWithinOneMillisecondAgreeAndCountsAreThoseTheExportC
 
 TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError) {
     exportRun(2);
-    EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error, "raw survey file: cannot be opened");
-    EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error, "sounding file: cannot be opened");
+    // Why, in the system's words.
+    EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error,
+              "raw survey file: cannot be opened: No such file or directory");
+    EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error,
+              "sounding file: cannot be opened: No such file or directory");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +350,7 @@ TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime) {
 }
 
 TEST_F(DamagedSoundingFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened");
+    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: No such file or directory");
     EXPECT_FALSE(InspectSoundingFile(folder.root().string()).ok());
 }
 
@@ -461,7 +464,7 @@ TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark) {
 }
 
 TEST_F(DamagedRawFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened");
+    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: No such file or directory");
     EXPECT_FALSE(InspectRawSurveyFile(folder.root().string()).ok());
 }
 

@@ -167,7 +167,7 @@ TEST_F(ExportSessionTest, AnExportShowsItsStatusAndEndsOnTheWindowsThread) {
 TEST_F(ExportSessionTest, CountMismatchBoxHoldsTheExportUntilItIsDismissed) {
     ASSERT_TRUE(session.start(catalogsWithAMismatchFirst()));
     ASSERT_TRUE(runUntilMismatchBox());
-    EXPECT_EQ(window.mismatchBoxes.front(), CountMismatchBox({1, 2}));
+    EXPECT_EQ(window.mismatchBoxes.front(), CountMismatchBox({1, 2}, "pair 1: p1.csv and d1.csv"));
     EXPECT_EQ(window.statuses.back().text, "1");
 
     EXPECT_TRUE(stillRunningAfterAWhile());

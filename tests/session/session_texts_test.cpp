@@ -247,8 +247,11 @@ TEST(ExportViewTest, WarningsShowInOneBoxAndTheMismatchInItsOwn) {
         WarningsBox(report),
         (BoxText{BoxIcon::Warning, "Conversion to Ostrel Compatible Format",
                  "The export has finished with warnings:", "pair 1: epoch times differ\npair 2: epoch times differ"}));
-    EXPECT_EQ(CountMismatchBox({27, 30}),
+    EXPECT_EQ(CountMismatchBox({27, 30}, ""),
               (BoxText{BoxIcon::None, "Record Count Missmatch", "pos_cnt=27 snd_cnt=30", ""}));
+    // Of a catalog run, the counts and below them the pair.
+    EXPECT_EQ(CountMismatchBox({1, 2}, "pair 2: p2.csv and d2.csv"),
+              (BoxText{BoxIcon::None, "Record Count Missmatch", "pos_cnt=1 snd_cnt=2\npair 2: p2.csv and d2.csv", ""}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     ExportRequest request;
     std::vector<std::string> statusHistory;
     std::vector<PairCounts> mismatches;
+    std::vector<std::string> mismatchPairs;  // the line naming each mismatch box's pair
     // The user asks to stop once the status line has been set this many times.
     std::size_t stopAfterStatusUpdates = SIZE_MAX;
     ExportReport report;
@@ -42,7 +43,10 @@ public:
 
     void status(std::string_view text) override { statusHistory.emplace_back(text); }
     bool stopRequested() const override { return statusHistory.size() >= stopAfterStatusUpdates; }
-    void countMismatch(const PairCounts& counts) override { mismatches.push_back(counts); }
+    void countMismatch(const PairCounts& counts, std::string_view pair) override {
+        mismatches.push_back(counts);
+        mismatchPairs.emplace_back(pair);
+    }
 };
 
 }  // namespace ostrel::testing

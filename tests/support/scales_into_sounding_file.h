@@ -21,14 +21,14 @@ inline ConversionResult ConvertPositionDataWithScalesInto(const std::optional<st
     EpochScales scales(EpochScales::Taker::Afterwards);
     conversion.epochScales = &scales;
     const ConversionResult result = ConvertPositionData(conversion, files, rawFile, progress);
-    if (scales.overflowed()) return ConversionResult::Failed("more epochs than the test helper holds");
+    if (scales.overflowed()) return ConversionResult::Failed("more epochs than the test helper holds", {});
     SoundingPatchStream sounding;
     sounding.open(*soundingPath);
     for (std::int64_t epoch = 0;; ++epoch) {
         const auto scale = scales.take();
         if (!scale) break;
-        PatchSoundingScale(sounding, 2 * epoch, *scale);
-        PatchSoundingScale(sounding, 2 * epoch + 1, *scale);
+        PatchSoundingScale(sounding, 2 * epoch, scale->scale);
+        PatchSoundingScale(sounding, 2 * epoch + 1, scale->scale);
     }
     sounding.close();
     return result;
