@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <shellapi.h>
+// windows.h comes first: the other system headers build on it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "session/export_session.h"
 #include "session/input_placement.h"

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include "files/windows_text.h"
 #include "session/start_arguments.h"
