@@ -2,6 +2,7 @@
 // the classes and captions of its controls and window messages, never its control IDs.
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,34 @@ protected:
         dialog.type(L"Position Data", position.wstring());
         dialog.type(L"Depth Data ", depth.wstring());
         dialog.type(L"Output File ", output);
+    }
+
+    // A survey large enough for an export to take seconds.
+    std::filesystem::path makeLargeSurvey() {
+        const std::filesystem::path survey = folder_.root() / "large";
+        std::filesystem::create_directory(survey);
+        std::wstring line =
+            L"\"" + Program(OSTREL_MAKE_SURVEY) + L"\" --epochs 300000 \"" + survey.wstring() + L"\" large";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION making{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &making)) {
+            throw std::runtime_error("cannot start ostrelconv-make-survey");
+        }
+        WaitForSingleObject(making.hProcess, INFINITE);
+        CloseHandle(making.hThread);
+        CloseHandle(making.hProcess);
+        return survey;
+    }
+
+    // Starts exporting the large survey and closes the window once the export has begun: the
+    // question that comes up.
+    HWND closeDuringExport(RunningDialog& dialog, const std::filesystem::path& survey) {
+        fillIn(dialog, survey / "large_pos.csv", survey / "large_dpt.csv", L"large");
+        dialog.clickButton(L"Export");
+        if (!WaitUntil([&] { return !dialog.status().empty(); })) return nullptr;
+        PostMessageW(dialog.window(), WM_CLOSE, 0, 0);
+        return dialog.waitForWindowOnTop(kCaption);
     }
 
     TempFolder folder_;
@@ -202,25 +231,9 @@ TEST_F(DialogTest, FileChooserOpensAndCancelLeavesTheField) {
 // Stop Export ends the run at its next line and closes the window: nothing is put in place and
 // no unfinished file stays.
 TEST_F(DialogTest, ClosingDuringAnExportAsksAndStopLeavesNothing) {
-    const std::filesystem::path survey = folder_.root() / "large";
-    std::filesystem::create_directory(survey);
-    const std::wstring makeSurvey =
-        L"\"" + Program(OSTREL_MAKE_SURVEY) + L"\" --epochs 300000 \"" + survey.wstring() + L"\" large";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION making{};
-    std::wstring line = makeSurvey;
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &making));
-    WaitForSingleObject(making.hProcess, INFINITE);
-    CloseHandle(making.hThread);
-    CloseHandle(making.hProcess);
-
+    const std::filesystem::path survey = makeLargeSurvey();
     RunningDialog dialog(program_, {});
-    fillIn(dialog, survey / "large_pos.csv", survey / "large_dpt.csv", L"large");
-    dialog.clickButton(L"Export");
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.status().empty(); }));
-    PostMessageW(dialog.window(), WM_CLOSE, 0, 0);
-    const HWND question = dialog.waitForWindowOnTop(kCaption);
+    const HWND question = closeDuringExport(dialog, survey);
     ASSERT_NE(question, nullptr);
     ASSERT_NE(ButtonOf(question, L"Continue Export"), nullptr);
     RunningDialog::click(ButtonOf(question, L"Stop Export"));
@@ -229,10 +242,24 @@ TEST_F(DialogTest, ClosingDuringAnExportAsksAndStopLeavesNothing) {
     ASSERT_TRUE(dialog.waitForExit(exitCode));
     EXPECT_EQ(exitCode, 0u);
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(survey))
+    for (const auto& entry : std::filesystem::directory_iterator(survey)) {
         left.push_back(Utf8Path(entry.path().filename()));
+    }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"large_dpt.csv", "large_pos.csv"}));
+}
+
+// Unanswered, the question goes when the export ends; the window stays with the result.
+TEST_F(DialogTest, ExportEndingClosesTheQuestionAndKeepsTheWindow) {
+    const std::filesystem::path survey = makeLargeSurvey();
+    RunningDialog dialog(program_, {});
+    const HWND question = closeDuringExport(dialog, survey);
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(dialog.waitForStatus(L"Done")) << "status " << Utf8FromWide(dialog.status());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+    EXPECT_TRUE(IsWindow(dialog.window()));
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(dialog.button(L"Export")); }));
+    EXPECT_TRUE(std::filesystem::exists(survey / "large.bin"));
 }
 
 TEST_F(DialogTest, StartArgumentsFillTheFields) {

@@ -11,7 +11,7 @@ namespace ostrel::testing {
 
 // Waits until condition holds; false when it has not after limit. The limits are long, for a
 // machine under load: a test that passes never waits for them.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(60));
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 bool HasClass(HWND window, const wchar_t* name);
 std::wstring Text(HWND window);
