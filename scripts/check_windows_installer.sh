@@ -34,14 +34,17 @@ mkdir -p "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1
 
 readonly installed="$WINEPREFIX/drive_c/Program Files/ostrelconv"
-readonly shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ostrelconv.lnk"
+# The installer is for all users (ALLUSERS=1), whose Start menu Windows keeps in ProgramData; wine
+# puts the shortcut into the installing user's own Start menu instead. Either counts.
+readonly shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ostrelconv.lnk"
+  "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ostrelconv.lnk")
 readonly files=(ostrelconv.exe ostrelconv-cli.exe ostrelconv-make-survey.exe README.txt)
 
 wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i failed"
 for file in "${files[@]}"; do
   [[ -f "$installed/$file" ]] || fail "$file is not installed in Program Files\\ostrelconv"
 done
-[[ -f "$shortcut" ]] || fail "no shortcut ostrelconv in the Start menu"
+[[ -f "${shortcuts[0]}" || -f "${shortcuts[1]}" ]] || fail "no shortcut ostrelconv in the Start menu"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
   grep -A20 'DisplayName.*ostrelconv' | grep -q "DisplayVersion.*$version" ||
   fail "no uninstall entry for ostrelconv $version"
@@ -58,5 +61,5 @@ wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x failed"
 if [[ -e "$installed" ]] && [[ -n "$(find "$installed" -type f)" ]]; then
   fail "files left after uninstalling: $(find "$installed" -type f | tr '\n' ' ')"
 fi
-[[ ! -e "$shortcut" ]] || fail "the Start menu shortcut is left after uninstalling"
+[[ ! -e "${shortcuts[0]}" && ! -e "${shortcuts[1]}" ]] || fail "the Start menu shortcut is left after uninstalling"
 echo "The installer installs, converts the sample and uninstalls under wine"

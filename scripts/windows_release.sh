@@ -57,8 +57,9 @@ echo "Wrote dist/$name.zip"
 msi_version="$version"
 while [[ "$(tr -cd . <<<"$msi_version" | wc -c)" -lt 2 ]]; do msi_version+=".0"; done
 rm -f "$OSTREL_ROOT/dist/$name.msi"
-wixl --arch x64 -D Version="$msi_version" -D Staging="$staging" -D Icon="$OSTREL_ROOT/windows/ostrelconv.ico" \
-  -o "$OSTREL_ROOT/dist/$name.msi" "$OSTREL_ROOT/packaging/windows/ostrelconv.wxs"
+# wixl takes the files' paths relative to the folder it runs in.
+(cd "$OSTREL_ROOT" && wixl --arch x64 -D Version="$msi_version" -D Staging="${staging#"$OSTREL_ROOT"/}" \
+  -D Icon=windows/ostrelconv.ico -o "dist/$name.msi" packaging/windows/ostrelconv.wxs)
 echo "Wrote dist/$name.msi"
 
 "$OSTREL_ROOT/scripts/check_windows_installer.sh" "$OSTREL_ROOT/dist/$name.msi" "$msi_version"
