@@ -47,4 +47,7 @@ fi
 cmake -S "$OSTREL_ROOT" -B "$build/ostrelconv" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DGTest_DIR="$googletest/lib/cmake/GTest" -DOSTREL_BUILD_APP=OFF
 cmake --build "$build/ostrelconv" --parallel "$(nproc)"
+# The first program with windows starts wine's desktop process, which inherits its handles and
+# outlives it: started here, it does not hold the output of a test that CTest waits for.
+wine "$build/ostrelconv/windows/ostrelconv.exe" --version >/dev/null 2>&1
 ctest --test-dir "$build/ostrelconv" --output-on-failure --parallel "$(nproc)"

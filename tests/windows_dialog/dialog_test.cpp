@@ -179,6 +179,7 @@ TEST_F(DialogTest, CountMismatchBoxHoldsTheRunUntilDismissed) {
 }
 
 struct InvalidSetting {
+    const char* name;
     const wchar_t* label;
     const wchar_t* text;
     bool scalesFromFile;
@@ -207,14 +208,15 @@ TEST_P(InvalidSettingTest, BoxNamesTheFieldAndNothingIsWritten) {
     EXPECT_TRUE(IsEnabled(dialog.button(L"Export")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, InvalidSettingTest,
-                         ::testing::Values(InvalidSetting{L"Draft in cm", L"1.5", true,
-                                                          L"Draft in cm\n\n'1.5' is not a valid integer value\n"},
-                                           InvalidSetting{L"Scale Width in m", L"wide", false,
-                                                          L"Scale Width in m\n\n'wide' is not a valid integer value\n"},
-                                           InvalidSetting{
-                                               L"End of Scale in m", L"99999", false,
-                                               L"End of Scale in m\n\n'99999' is out of range (-32768 to 32767)\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, InvalidSettingTest,
+    ::testing::Values(InvalidSetting{"Draft", L"Draft in cm", L"1.5", true,
+                                     L"Draft in cm\n\n'1.5' is not a valid integer value\n"},
+                      InvalidSetting{"ScaleWidth", L"Scale Width in m", L"wide", false,
+                                     L"Scale Width in m\n\n'wide' is not a valid integer value\n"},
+                      InvalidSetting{"EndOfScale", L"End of Scale in m", L"99999", false,
+                                     L"End of Scale in m\n\n'99999' is out of range (-32768 to 32767)\n"}),
+    [](const ::testing::TestParamInfo<InvalidSetting>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, FileChooserOpensAndCancelLeavesTheField) {
     RunningDialog dialog(program_, {});

@@ -166,21 +166,30 @@ bool RunningDialog::waitForExit(DWORD& exitCode) const {
     return GetExitCodeProcess(process_.hProcess, &exitCode);
 }
 
+// Read once the program has ended, not until the pipe closes: a wine desktop process that the
+// program happens to start inherits the pipe and keeps it open.
 std::string OutputOf(const std::wstring& program, const std::wstring& argument, DWORD& exitCode) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE read = nullptr;
     HANDLE write = nullptr;
-    if (!CreatePipe(&read, &write, &inherited, 0)) throw std::runtime_error("no pipe");
+    constexpr DWORD kRoomForAllOutput = 1 << 16;
+    if (!CreatePipe(&read, &write, &inherited, kRoomForAllOutput)) throw std::runtime_error("no pipe");
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
     const PROCESS_INFORMATION process = Start(program, {argument}, write);
     CloseHandle(write);
+    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    exitCode = 255;
+    if (ended) GetExitCodeProcess(process.hProcess, &exitCode);
     std::string output;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    DWORD waiting = 0;
+    while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+        std::string chunk(waiting, '\0');
+        DWORD got = 0;
+        if (!ReadFile(read, chunk.data(), waiting, &got, nullptr)) break;
+        output.append(chunk, 0, got);
+    }
     CloseHandle(read);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &exitCode);
+    if (!ended) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return output;
