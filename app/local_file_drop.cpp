@@ -1,27 +1,33 @@
 #include "app/local_file_drop.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/core_text.h"
+
 namespace ostrel::app {
 
 namespace {
 
-// The path of the first dragged file when it is a local file; empty otherwise.
-QString LocalFilePath(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
-    return QDir::toNativeSeparators(urls.first().toLocalFile());
+// The paths of the dragged files that are local files.
+QStringList LocalFilePaths(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
+    }
+    return paths;
 }
 
-// Only the path is taken, so the drop is a copy: a file manager must never delete the file
+// Only the paths are taken, so the drop is a copy: a file manager must never delete the files
 // after a move.
 bool AcceptAsCopy(QDropEvent& event) {
-    if (!(event.possibleActions() & Qt::CopyAction) || LocalFilePath(event.mimeData()).isEmpty()) return false;
+    if (!(event.possibleActions() & Qt::CopyAction) || LocalFilePaths(event.mimeData()).isEmpty()) return false;
     event.setDropAction(Qt::CopyAction);
     event.accept();
     return true;
@@ -29,7 +35,8 @@ bool AcceptAsCopy(QDropEvent& event) {
 
 }  // namespace
 
-LocalFileDrop::LocalFileDrop(QLineEdit& edit) : QObject(&edit), edit_(edit) {
+LocalFileDrop::LocalFileDrop(QLineEdit& edit, PlaceSeveral placeSeveral)
+    : QObject(&edit), edit_(edit), placeSeveral_(std::move(placeSeveral)) {
     edit.setAcceptDrops(true);
     edit.installEventFilter(this);
 }
@@ -42,7 +49,14 @@ bool LocalFileDrop::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop: {
             auto& drop = *static_cast<QDropEvent*>(event);
             if (!AcceptAsCopy(drop)) return false;
-            edit_.setText(LocalFilePath(drop.mimeData()));
+            const QStringList paths = LocalFilePaths(drop.mimeData());
+            if (paths.size() == 1) {
+                edit_.setText(paths.first());
+            } else {
+                std::vector<std::string> several;
+                for (const QString& path : paths) several.push_back(ToCore(path));
+                placeSeveral_(several);
+            }
             return true;
         }
         default: return false;

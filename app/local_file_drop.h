@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QObject>
 
 class QEvent;
@@ -9,19 +13,23 @@ namespace ostrel::app {
 
 // Lets a file dragged from a file manager be dropped onto an edit control: the control's whole text
 // becomes the file's full local path, as if the file had been chosen with the browse button.
-// Drops of anything else are left to the edit control.
+// Several files dropped together go to placeSeveral (UTF-8 paths), which puts each where it
+// belongs. Drops of anything else are left to the edit control.
 class LocalFileDrop : public QObject {
     Q_OBJECT
 
 public:
+    using PlaceSeveral = std::function<void(const std::vector<std::string>& paths)>;
+
     // Watches edit for as long as edit lives.
-    explicit LocalFileDrop(QLineEdit& edit);
+    LocalFileDrop(QLineEdit& edit, PlaceSeveral placeSeveral);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit& edit_;
+    PlaceSeveral placeSeveral_;
 };
 
 }  // namespace ostrel::app

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -11,6 +12,8 @@ namespace ostrel::app {
 namespace {
 
 MessageBox::Recorder* activeRecorder = nullptr;
+// The question ask shows, while it is open.
+QPointer<QMessageBox> openQuestion;
 
 // Room in the title bar beside the caption, in lines of the title bar's font: the window's icon
 // and its close button, on both sides of a centred caption, and the frame's padding.
@@ -70,8 +73,13 @@ bool MessageBox::ask(QWidget* owner, const QString& caption, const QString& text
     box.setDefaultButton(secondButton);
     box.setEscapeButton(secondButton);
     MakeRoomForCaption(box);
+    openQuestion = &box;
     box.exec();
     return box.clickedButton() == firstButton;
+}
+
+void MessageBox::closeQuestion() {
+    if (openQuestion) openQuestion->reject();
 }
 
 }  // namespace ostrel::app

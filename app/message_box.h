@@ -46,6 +46,8 @@ public:
     // the user chose the first one.
     static bool ask(QWidget* owner, const QString& caption, const QString& text, const QString& detail,
                     const QString& first, const QString& second);
+    // Closes the question ask shows, if one is open, as the user's Escape would.
+    static void closeQuestion();
 };
 
 }  // namespace ostrel::app

@@ -10,27 +10,12 @@
 #include <QMouseEvent>
 #include <QString>
 
+#include "app/core_text.h"
+#include "session/pasted_path.h"
+
 namespace ostrel::app {
 
 namespace {
-
-bool IsLineBreak(QChar character) {
-    return character == QLatin1Char('\n') || character == QLatin1Char('\r');
-}
-
-// A path as it arrives from elsewhere, made a path again: without the line breaks before and
-// after it (a line copied from a terminal or a mail) and then without the double quotes around it
-// ("Copy as path" on Windows). Anything else stays, blanks and quotes within included.
-QString PastedPath(const QString& pasted) {
-    qsizetype first = 0;
-    qsizetype end = pasted.size();
-    while (first < end && IsLineBreak(pasted[first])) ++first;
-    while (end > first && IsLineBreak(pasted[end - 1])) --end;
-    const QStringView path = QStringView(pasted).mid(first, end - first);
-    const QChar quote = QLatin1Char('"');
-    const bool quoted = path.size() >= 2 && path.front() == quote && path.back() == quote;
-    return (quoted ? path.mid(1, path.size() - 2) : path).toString();
-}
 
 // Ctrl+Shift+Insert pastes the X selection where the keys follow X11's conventions, as Qt's own
 // fields do; every other Paste key pastes the clipboard.
@@ -81,7 +66,7 @@ bool PathPaste::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PathPaste::paste(QClipboard::Mode mode) {
-    edit_.insert(PastedPath(QGuiApplication::clipboard()->text(mode)));
+    edit_.insert(FromCore(session::PastedPath(ToCore(QGuiApplication::clipboard()->text(mode)))));
 }
 
 // The field's own menu, with its Paste going through PastedPath.

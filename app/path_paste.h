@@ -9,9 +9,9 @@ class QPoint;
 
 namespace ostrel::app {
 
-// Makes every paste into a path field insert the path in what was copied, without the line breaks
-// and double quotes around it: Paste keys, Paste in the field's context menu, and the X selection
-// with the middle button. Typed text stays as typed.
+// Makes every paste into a path field insert the path in what was copied, without the line breaks,
+// blanks and double quotes around it (session::PastedPath): Paste keys, Paste in the field's
+// context menu, and the X selection with the middle button. Typed text stays as typed.
 class PathPaste : public QObject {
     Q_OBJECT
 

@@ -1,11 +1,14 @@
 #include "app/start_arguments.h"
 
 #include <array>
+#include <cstdlib>
+#include <string_view>
 
 #include <QLineEdit>
 #include <QWidget>
 
-#include "version/version.h"
+#include "app/core_text.h"
+#include "session/start_arguments.h"
 
 namespace ostrel::app {
 
@@ -14,61 +17,54 @@ namespace {
 // The form's fields for POSITION, DEPTH and OUTPUT, in the order the files are given.
 constexpr std::array<const char*, 3> kFileFields = {"posdata", "dptdata", "outdata"};
 
-bool LooksLikeOption(const QString& argument) {
-    return argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
+// The platform plugin Qt is told to use, by -platform NAME (which wins) or QT_QPA_PLATFORM.
+std::optional<std::string> ChosenPlatform(std::span<const std::string> arguments, const Environment& environment) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform" || arguments[i] == "--platform") return arguments[i + 1];
+    }
+    return environment("QT_QPA_PLATFORM");
 }
 
-std::string_view HelpText() {
-    return R"(Usage: ostrelconv [POSITION [DEPTH [OUTPUT]]]
-
-Opens the conversion dialog, which converts a survey run's position file and depth file into a
-raw survey file (.raw) and a sounding file (.bin) when its Export button is clicked. Files given
-here fill the dialog's fields in this order; nothing is converted before Export.
-
-  POSITION  the position file (.csv), or a catalog (.log) of position files
-  DEPTH     the depth file (.csv), or a catalog (.log) of depth files
-  OUTPUT    the output base name, without folder or extension
-
-Options:
-  -h, --help     show this text and exit
-      --version  show the program name and version and exit
-
-The dialog also takes Qt's own options, such as -platform NAME. ostrelconv-cli does the same
-conversion without a dialog.
-)";
+bool IsSet(const Environment& environment, const char* name) {
+    const std::optional<std::string> value = environment(name);
+    return value && !value->empty();
 }
 
 }  // namespace
 
-std::optional<int> AnswerHelpOrVersion(std::span<const std::string_view> arguments, std::ostream& out) {
-    for (const std::string_view argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            out << HelpText();
-            return 0;
-        }
-        if (argument == "--version") {
-            out << "ostrelconv " << kVersion << '\n';
-            return 0;
-        }
+std::optional<int> AnswerHelpOrVersion(std::span<const std::string> arguments, std::ostream& out) {
+    const auto request = session::HelpOrVersionAsked(arguments);
+    if (!request) return std::nullopt;
+    if (*request == session::StartArguments::Request::Help) {
+        session::PrintHelp(out);
+    } else {
+        session::PrintVersion(out);
     }
-    return std::nullopt;
+    return 0;
 }
 
-FileArguments ParseFileArguments(const QStringList& arguments) {
-    for (const QString& argument : arguments) {
-        if (LooksLikeOption(argument)) return {{}, QStringLiteral("unknown option '%1'").arg(argument)};
-    }
-    if (arguments.size() > static_cast<qsizetype>(kFileFields.size())) {
-        return {{}, QStringLiteral("expected at most POSITION DEPTH OUTPUT, got %1 arguments").arg(arguments.size())};
-    }
-    return {arguments, {}};
+std::optional<std::string> ProcessEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-bool FillFileFields(QWidget& form, const QStringList& files) {
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(kFileFields[static_cast<std::size_t>(i)]));
+// An X11 or Wayland platform needs its server; any other (offscreen, a framebuffer, VNC) is Qt's
+// to judge. Without a chosen platform Qt takes whichever of the two servers it finds.
+bool DisplayAvailable(std::span<const std::string> arguments, const Environment& environment) {
+    const std::string platform = ChosenPlatform(arguments, environment).value_or("");
+    const std::string_view name = std::string_view(platform).substr(0, platform.find(':'));
+    if (name == "xcb") return IsSet(environment, "DISPLAY");
+    if (name.starts_with("wayland")) return IsSet(environment, "WAYLAND_DISPLAY");
+    if (!name.empty()) return true;
+    return IsSet(environment, "DISPLAY") || IsSet(environment, "WAYLAND_DISPLAY");
+}
+
+bool FillFileFields(QWidget& form, std::span<const std::string> files) {
+    if (files.size() > kFileFields.size()) return false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(kFileFields[i]));
         if (field == nullptr) return false;
-        field->setText(files[i]);
+        field->setText(FromCore(files[i]));
     }
     return true;
 }

@@ -16,14 +16,13 @@
 
 #include "app/core_text.h"
 #include "app/enter_presses_button.h"
-#include "app/export_runner.h"
 #include "app/file_dialog.h"
 #include "app/form_geometry.h"
 #include "app/local_file_drop.h"
 #include "app/message_box.h"
 #include "app/path_paste.h"
 #include "export/export_command.h"
-#include "text/messages.h"
+#include "session/input_placement.h"
 #include "ui_tform1.h"
 
 // The icon lives in this static library's resources, which only register themselves when asked.
@@ -49,6 +48,16 @@ QFileDialog* CreateOpenDialog(QWidget& owner) {
     return dialog;
 }
 
+QMessageBox::Icon IconOf(session::BoxIcon icon) {
+    switch (icon) {
+        case session::BoxIcon::Error: return QMessageBox::Critical;
+        case session::BoxIcon::Warning: return QMessageBox::Warning;
+        case session::BoxIcon::Question: return QMessageBox::Question;
+        case session::BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 // text as a label shows it whole, or with its middle left out where it is too long. The label
 // indents its text by half an "x" (it has a frame); the other half keeps the end off the frame.
 QString ElidedToFit(const QLabel& label, const QString& text) {
@@ -70,8 +79,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->Image1->setPixmap(windowIcon().pixmap(ui->Image1->size()));
     OpenDialog1 = CreateOpenDialog(*this);
     // Each helper below is owned by the control it watches.
-    new LocalFileDrop(*ui->posdata);
-    new LocalFileDrop(*ui->dptdata);
+    for (QLineEdit* path : {ui->posdata, ui->dptdata}) {
+        new LocalFileDrop(*path, [this](const std::vector<std::string>& paths) { placeInputs(paths); });
+    }
     for (QLineEdit* path : {ui->posdata, ui->dptdata, ui->outdata}) new PathPaste(*path);
     for (QPushButton* button : {ui->Button1, ui->Button2, ui->Button3}) new EnterPressesButton(*button);
     addCopyToStatusLine();
@@ -82,25 +92,33 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // Also when the check box changes in code, not only by a click.
     connect(ui->cb, &QCheckBox::toggled, this, &TForm1::cbClick);
 
-    runner_ = new ExportRunner(this);
-    connect(runner_, &ExportRunner::statusChanged, this, &TForm1::showStatus);
-    connect(runner_, &ExportRunner::mismatchFound, this, &TForm1::showCountMismatch);
-    connect(runner_, &ExportRunner::ended, this, &TForm1::showReport);
+    // What the export sends comes through the event loop, and goes with the window.
+    session::ExportWindow& window = *this;
+    session_ = std::make_unique<session::ExportSession>(window, [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    });
 }
 
 TForm1::~TForm1() = default;
 
 bool TForm1::isExporting() const {
-    return runner_->isRunning();
+    return session_->isRunning();
 }
 
 void TForm1::setStatus(std::string_view text) {
-    showStatus(FromCore(text));
+    showStatus(session::ProgressStatus(text));
 }
 
-void TForm1::showStatus(const QString& text) {
-    ui->status->setToolTip(text);
-    ui->status->setText(ElidedToFit(*ui->status, text));
+void TForm1::showStatus(const session::StatusLine& status) {
+    ui->status->setToolTip(FromCore(status.tooltip));
+    ui->status->setText(ElidedToFit(*ui->status, FromCore(status.text)));
+}
+
+void TForm1::placeInputs(const std::vector<std::string>& paths) {
+    const session::PlacedInputs placed = session::PlaceInputs(paths);
+    if (!placed.position.empty()) ui->posdata->setText(FromCore(placed.position));
+    if (!placed.depth.empty()) ui->dptdata->setText(FromCore(placed.depth));
+    if (!placed.notice.empty()) setStatus(placed.notice);
 }
 
 ExportRequest TForm1::requestFromControls() const {
@@ -118,7 +136,7 @@ ExportRequest TForm1::requestFromControls() const {
 void TForm1::Button1Click() {
     if (isExporting()) return;
     setInputsEnabled(false);
-    runner_->start(requestFromControls());
+    session_->start(requestFromControls());
 }
 
 void TForm1::Button2Click() {
@@ -140,22 +158,22 @@ void TForm1::cbClick() {
 // Closing ends the program, which must not happen halfway through writing the output files, nor
 // before the user has seen how an export ended.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!isExporting()) {
+    if (session_->closeRequested()) {
         event->accept();
-        return;
+    } else {
+        event->ignore();
     }
-    event->ignore();
-    if (!closeWhenStopped_) askToStopAndClose();
 }
 
-void TForm1::askToStopAndClose() {
-    const bool stop = MessageBox::ask(this, windowTitle(), FromCore(message::kStopExportQuestion),
-                                      FromCore(message::kStopExportDetail), FromCore(message::kStopExportAnswer),
-                                      FromCore(message::kContinueExportAnswer));
-    // An export that ended while the question was open shows its result, and the window stays.
-    if (!stop || !isExporting()) return;
-    closeWhenStopped_ = true;
-    runner_->requestStop();
+void TForm1::askToStopExport(const session::StopQuestion& question) {
+    const bool stop = MessageBox::ask(this, FromCore(question.box.caption), FromCore(question.box.text),
+                                      FromCore(question.box.detail), FromCore(question.stopAnswer),
+                                      FromCore(question.continueAnswer));
+    session_->answerStopQuestion(stop);
+}
+
+void TForm1::closeStopQuestion() {
+    MessageBox::closeQuestion();
 }
 
 // Nothing the user types or clicks during an export reaches a control: it would take effect
@@ -175,37 +193,33 @@ void TForm1::addCopyToStatusLine() {
     ui->status->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void TForm1::showCountMismatch(const QString& text) {
-    MessageBox::show(this, QMessageBox::NoIcon, FromCore(message::kCountMismatchCaption), text);
-    runner_->mismatchDismissed();
+void TForm1::showBox(const session::BoxText& box) {
+    MessageBox::show(this, IconOf(box.icon), FromCore(box.caption), FromCore(box.text), FromCore(box.detail));
 }
 
-void TForm1::showReport() {
-    const ExportReport& report = runner_->report();
-    if (report.status) setStatus(*report.status);
+void TForm1::showCountMismatch(const session::BoxText& box) {
+    showBox(box);
+    session_->countMismatchDismissed();
+}
+
+void TForm1::exportFinished(const ExportReport& report) {
     pos_cnt = report.lastCounts.position;
     snd_cnt = report.lastCounts.depth;
     setInputsEnabled(true);
     ui->Button1->setFocus();
-    if (report.outcome == ExportReport::Outcome::InvalidSetting) showInvalidSetting(report);
-    // Only a stop closes the window: an export that ended otherwise first shows how.
-    if (std::exchange(closeWhenStopped_, false) && report.outcome == ExportReport::Outcome::Stopped) close();
     emit exportEnded();
 }
 
-// The box names the field by its label, with the reason the setting is not valid below it.
-void TForm1::showInvalidSetting(const ExportReport& report) {
-    MessageBox::show(this, QMessageBox::Critical, windowTitle(), settingLabel(report.invalidSetting).text(),
-                     FromCore(report.settingError));
+void TForm1::showInvalidSetting(const session::BoxText& box) {
+    showBox(box);
 }
 
-const QLabel& TForm1::settingLabel(SettingName setting) const {
-    switch (setting) {
-        case SettingName::ScaleWidth: return *ui->swl;
-        case SettingName::EndOfScale: return *ui->eosl;
-        case SettingName::Draft: break;
-    }
-    return *ui->Label4;
+void TForm1::showWarnings(const session::BoxText& box) {
+    showBox(box);
+}
+
+void TForm1::closeWindow() {
+    close();
 }
 
 // Afterwards the keys go to this window, into the field a file was chosen for: Qt can leave them

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "export/status_throttle.h"
+
 namespace ostrel::session {
 
 // The export's side of the session, on the export's thread: the status line at the pace of
@@ -129,7 +131,7 @@ void ExportSession::finish(const ExportReport& report) {
     running_ = false;
     if (std::exchange(questionOpen_, false)) window_.closeStopQuestion();
     if (const auto status = EndStatus(report)) window_.showStatus(*status);
-    window_.exportEnded(report);
+    window_.exportFinished(report);
     if (std::exchange(closeWhenStopped_, false) && report.outcome == ExportReport::Outcome::Stopped) {
         window_.closeWindow();
         return;

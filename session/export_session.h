@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "export/export_command.h"
-#include "export/status_throttle.h"
 #include "session/export_view.h"
 
 namespace ostrel::session {
@@ -30,13 +29,14 @@ public:
     // Called from within ExportSession::closeRequested().
     virtual void askToStopExport(const StopQuestion& question) = 0;
     // The export ended while the question was open: close it without an answer. Comes before
-    // exportEnded(); an answer given afterwards is ignored.
+    // exportFinished(); an answer given afterwards is ignored.
     virtual void closeStopQuestion() = 0;
 
     // The export has ended: the status line already shows how (showStatus came first, when the
     // report has a status). Enable the inputs again. Then come the boxes below, if any.
-    virtual void exportEnded(const ExportReport& report) = 0;
-    // A modal box after exportEnded: a setting that is not valid; the export's warnings.
+    virtual void exportFinished(const ExportReport& report) = 0;
+    // A modal box after exportFinished, unless the window is closing (closeWindow): a setting
+    // that is not valid; the export's warnings.
     virtual void showInvalidSetting(const BoxText& box) = 0;
     virtual void showWarnings(const BoxText& box) = 0;
 
@@ -72,7 +72,7 @@ public:
     // Starts the export; false, doing nothing, while one is running. The window disables its
     // inputs before.
     bool start(ExportRequest request);
-    // From start until the window has been told exportEnded.
+    // From start until the window has been told exportFinished.
     bool isRunning() const { return running_; }
 
     // The export stops at its next line; the unfinished pair's files are not put in place. Also

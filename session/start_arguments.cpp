@@ -27,7 +27,7 @@ Options:
   -h, --help          show this text and exit
       --version       show the program name and version and exit
 
-The dialog also takes its toolkit's own options, such as -platform NAME.
+On Linux the dialog also takes Qt's own options, such as -platform NAME.
 ostrelconv-cli does the same conversion without a dialog.
 )";
 

@@ -421,7 +421,7 @@ void ConversionDialog::closeStopQuestion() {
     if (question_ != nullptr) SendMessageW(question_, TDM_CLICK_BUTTON, kContinueAnswer, 0);
 }
 
-void ConversionDialog::exportEnded(const ExportReport&) {
+void ConversionDialog::exportFinished(const ExportReport&) {
     setInputsEnabled(true);
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(IDC_BUTTON1)), TRUE);
 }

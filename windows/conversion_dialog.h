@@ -70,7 +70,7 @@ private:
     void showCountMismatch(const session::BoxText& box) override;
     void askToStopExport(const session::StopQuestion& question) override;
     void closeStopQuestion() override;
-    void exportEnded(const ExportReport& report) override;
+    void exportFinished(const ExportReport& report) override;
     void showInvalidSetting(const session::BoxText& box) override;
     void showWarnings(const session::BoxText& box) override;
     void closeWindow() override;

@@ -3,17 +3,53 @@
 #include <string_view>
 #include <vector>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/start_arguments.h"
 #include "app/tform1.h"
+#include "session/start_arguments.h"
+#include "support/survey_files.h"
 
 using ostrel::app::AnswerHelpOrVersion;
-using ostrel::app::FileArguments;
+using ostrel::app::DisplayAvailable;
 using ostrel::app::FillFileFields;
-using ostrel::app::ParseFileArguments;
 using ostrel::app::TForm1;
+
+namespace {
+
+std::vector<std::string> ToStrings(const QStringList& texts) {
+    std::vector<std::string> strings;
+    for (const QString& text : texts) strings.push_back(text.toStdString());
+    return strings;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+QStringList FromStrings(const std::vector<std::string>& strings) {
+    QStringList texts;
+    for (const std::string& text : strings) texts << QString::fromStdString(text);
+    return texts;
+}
+
+// The dialog's command line as the files to fill the fields with, or why it cannot be used.
+struct FileArguments {
+    QStringList files;
+    QString usageError;
+};
+
+FileArguments ParseFileArguments(const QStringList& arguments) {
+    std::string usageError;
+    const auto parsed = ostrel::session::ParseStartArguments(ToStrings(arguments), usageError);
+    return {parsed ? FromStrings(parsed->fields) : QStringList{}, QString::fromStdString(usageError)};
+}
+
+}  // namespace
 
 // What ostrelconv does with its command line: the help and the version before any window exists,
 // then the files that fill the dialog's fields.
@@ -27,6 +63,9 @@ private slots:
     void fileArguments();
     void filesFillTheFieldsInOrder_data();
     void filesFillTheFieldsInOrder();
+    void openedFilesGoWhereTheyBelong();
+    void displayIsLookedForBeforeTheApplicationExists_data();
+    void displayIsLookedForBeforeTheApplicationExists();
 };
 
 void StartArgumentsTest::helpOrVersionIsAnsweredWhereverAsked_data() {
@@ -48,12 +87,9 @@ void StartArgumentsTest::helpOrVersionIsAnsweredWhereverAsked() {
     QFETCH(bool, answered);
     QFETCH(QString, outputStart);
 
-    std::vector<std::string> texts;
-    for (const QString& argument : arguments) texts.push_back(argument.toStdString());
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
     std::ostringstream out;
 
-    const auto exitCode = AnswerHelpOrVersion(views, out);
+    const auto exitCode = AnswerHelpOrVersion(ToStrings(arguments), out);
     QCOMPARE(exitCode.has_value(), answered);
     if (answered) QCOMPARE(*exitCode, 0);
     QVERIFY2(QString::fromStdString(out.str()).startsWith(outputStart), out.str().c_str());
@@ -101,10 +137,64 @@ void StartArgumentsTest::filesFillTheFieldsInOrder() {
     QFETCH(QStringList, fields);
 
     TForm1 form;
-    QVERIFY(FillFileFields(form, files));
+    QVERIFY(FillFileFields(form, ToStrings(files)));
     QCOMPARE(form.findChild<QLineEdit*>("posdata")->text(), fields[0]);
     QCOMPARE(form.findChild<QLineEdit*>("dptdata")->text(), fields[1]);
     QCOMPARE(form.findChild<QLineEdit*>("outdata")->text(), fields[2]);
+}
+
+// ostrelconv --open with the depth file first, as a file manager may hand them over.
+void StartArgumentsTest::openedFilesGoWhereTheyBelong() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string position = folder.filePath("run7_pos.csv").toStdString();
+    const std::string depth = folder.filePath("run7_dpt.csv").toStdString();
+    QVERIFY(WriteFile(position, ostrel::testing::PositionFileOfLines(3)));
+    QVERIFY(WriteFile(depth, ostrel::testing::DepthFileOfLines(4)));
+    std::string usageError;
+    const auto start =
+        ostrel::session::ParseStartArguments(std::vector<std::string>{"--open", depth, position}, usageError);
+    QVERIFY(start.has_value());
+
+    TForm1 form;
+    form.placeInputs(start->filesToPlace);
+
+    QCOMPARE(form.findChild<QLineEdit*>("posdata")->text(), QString::fromStdString(position));
+    QCOMPARE(form.findChild<QLineEdit*>("dptdata")->text(), QString::fromStdString(depth));
+    QCOMPARE(form.findChild<QLineEdit*>("outdata")->text(), QString());
+}
+
+void StartArgumentsTest::displayIsLookedForBeforeTheApplicationExists_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");  // NAME=value
+    QTest::addColumn<bool>("available");
+
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << false;
+    QTest::newRow("X11 server") << QStringList{} << QStringList{"DISPLAY=:0"} << true;
+    QTest::newRow("Wayland server") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+    QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << false;
+    QTest::newRow("offscreen by environment") << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+    QTest::newRow("offscreen by option") << QStringList{"-platform", "offscreen"} << QStringList{} << true;
+    QTest::newRow("xcb without its server")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=w"} << false;
+    QTest::newRow("wayland without its server")
+        << QStringList{"-platform", "wayland"} << QStringList{"DISPLAY=:0"} << false;
+    QTest::newRow("option before environment")
+        << QStringList{"-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+}
+
+void StartArgumentsTest::displayIsLookedForBeforeTheApplicationExists() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, available);
+    const auto lookUp = [&](const char* name) -> std::optional<std::string> {
+        for (const QString& variable : environment) {
+            if (variable.section('=', 0, 0) == QLatin1String(name)) return variable.section('=', 1).toStdString();
+        }
+        return std::nullopt;
+    };
+
+    QCOMPARE(DisplayAvailable(ToStrings(arguments), lookUp), available);
 }
 
 QTEST_MAIN(StartArgumentsTest)

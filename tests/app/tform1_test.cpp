@@ -179,6 +179,7 @@ private slots:
     void browseButtonsPutTheChosenPathIntoTheirField();
     void droppedFileReplacesTheFieldText_data();
     void droppedFileReplacesTheFieldText();
+    void filesDroppedTogetherGoWhereTheyBelong();
 
     void statusLineKeepsTheEndOfALongTextInView_data();
     void statusLineKeepsTheEndOfALongTextInView();
@@ -191,6 +192,7 @@ private slots:
     void closingWithoutAnExportClosesAtOnce();
     void closingDuringAnExportAsksWhetherToStopIt_data();
     void closingDuringAnExportAsksWhetherToStopIt();
+    void exportThatEndsWhileTheStopQuestionIsOpenClosesIt();
     void messageBoxesShowTheirWholeCaption_data();
     void messageBoxesShowTheirWholeCaption();
     void chosenFileLeavesTheFocusInItsField_data();
@@ -640,6 +642,32 @@ void TForm1Test::droppedFileReplacesTheFieldText() {
     QCOMPARE(edit.text(), path("run 7.csv"));
 }
 
+// The depth file first, onto the position field, with a file that is neither: each goes where
+// its lines say it belongs, and the status line names the one left out.
+void TForm1Test::filesDroppedTogetherGoWhereTheyBelong() {
+    QVERIFY(WriteFile(path("run7_pos.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("run7_dpt.csv"), DepthFileOfLines(4)));
+    QVERIFY(WriteFile(path("notes.csv"), "a,b\n"));
+    auto& positionField = control<QLineEdit>("posdata");
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(folder->filePath("run7_dpt.csv")),
+                     QUrl::fromLocalFile(folder->filePath("notes.csv")),
+                     QUrl::fromLocalFile(folder->filePath("run7_pos.csv"))});
+
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(5, 5), offered, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&positionField, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), offered, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&positionField, &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(positionField.text(), path("run7_pos.csv"));
+    QCOMPARE(control<QLineEdit>("dptdata").text(), path("run7_dpt.csv"));
+    QCOMPARE(control<QLabel>("status").toolTip(), "Left out: notes.csv (neither a position nor a depth file)");
+}
+
 void TForm1Test::statusLineKeepsTheEndOfALongTextInView_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shortened");
@@ -690,7 +718,8 @@ void TForm1Test::failedCatalogPairNamesItsFileOnTheStatusLine() {
 
     const QString whole = "Create Bin File Error " + path(folderName + "/line1_dpt.csv");
     const auto& statusLine = control<QLabel>("status");
-    QCOMPARE(statusLine.toolTip(), whole);
+    // The tooltip's first line; where and why the pair failed follows below it.
+    QCOMPARE(statusLine.toolTip().section(QLatin1Char('\n'), 0, 0), whole);
     QVERIFY2(statusLine.text() != whole, qPrintable(statusLine.text()));
     QVERIFY2(statusLine.text().startsWith("Create Bin File Error "), qPrintable(statusLine.text()));
     QVERIFY2(statusLine.text().endsWith(QDir::separator() + QStringLiteral("line1_dpt.csv")),
@@ -734,7 +763,7 @@ void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
     QTest::newRow("quotes and blanks within stay") << "dptdata"
                                                    << "context menu"
                                                    << R"( /data/a "b".csv )"
-                                                   << R"( /data/a "b".csv )";
+                                                   << R"(/data/a "b".csv)";
     QTest::newRow("a lone quote stays") << "posdata"
                                         << "Ctrl+V"
                                         << R"("/data/line1.csv)"
@@ -853,6 +882,57 @@ void TForm1Test::closingDuringAnExportAsksWhetherToStopIt() {
     QCOMPARE(status(), endStatus);
     QCOMPARE(form->isVisible(), windowOpen);
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files);
+#else
+    QSKIP("a pipe as the depth file needs mkfifo");
+#endif
+}
+
+// The question is a real box here. While it is open the depth file, a pipe, gets its last lines
+// and the export ends: the box goes without an answer, and the window stays with the result.
+void TForm1Test::exportThatEndsWhileTheStopQuestionIsOpenClosesIt() {
+#ifdef Q_OS_UNIX
+    boxes.reset();
+    QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(3)));
+    QCOMPARE(mkfifo(QFile::encodeName(path("dep.csv")).constData(), 0600), 0);
+    typeInto("posdata", path("pos.csv"));
+    typeInto("dptdata", path("dep.csv"));
+    typeInto("outdata", "line7");
+    QSignalSpy ended(form.get(), &TForm1::exportEnded);
+    QTest::mouseClick(&control<QPushButton>("Button1"), Qt::LeftButton);
+    QFile depthFile(path("dep.csv"));
+    QVERIFY(depthFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered));  // once the export reads it
+    const QByteArray depthLines = DepthFileOfLines(4);
+    QCOMPARE(depthFile.write(depthLines.left(depthLines.indexOf("\n", depthLines.size() / 2) + 1)),
+             depthLines.indexOf("\n", depthLines.size() / 2) + 1);
+
+    bool questionShown = false;
+    bool closedByTheTest = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        questionShown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        depthFile.write(depthLines.mid(depthLines.indexOf("\n", depthLines.size() / 2) + 1));
+        depthFile.close();
+    });
+    // Should the box stay, the test closes it rather than wait for ever.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, form.get(), [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            closedByTheTest = true;
+            box->reject();
+        }
+    });
+    watchdog.start(20000);
+
+    QVERIFY(!form->close());
+
+    QVERIFY(questionShown);
+    QVERIFY(!closedByTheTest);
+    QVERIFY(ended.count() == 1 || ended.wait(20000));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form->isVisible());
+    QCOMPARE(status(), QStringLiteral("Done"));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             QStringList({"dep.csv", "line7.bin", "line7.raw", "pos.csv"}));
 #else
     QSKIP("a pipe as the depth file needs mkfifo");
 #endif

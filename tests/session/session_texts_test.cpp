@@ -1,13 +1,250 @@
+// What both dialogs make of text: pasted paths, their command line, files placed by what they
+// hold, and what a window shows of an export's report.
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "session/export_view.h"
+#include "session/input_placement.h"
 #include "session/pasted_path.h"
+#include "session/start_arguments.h"
+#include "support/survey_files.h"
+#include "support/temp_folder.h"
 
+namespace ostrel::session {
 namespace {
 
-using ostrel::session::PastedPath;
+struct PastedCase {
+    const char* name;
+    std::string pasted;
+    std::string path;
+};
+
+void PrintTo(const PastedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PastedPathTest : public ::testing::TestWithParam<PastedCase> {};
+
+TEST_P(PastedPathTest, LosesWhatCameAroundThePath) {
+    EXPECT_EQ(PastedPath(GetParam().pasted), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PastedPathTest,
+    ::testing::Values(PastedCase{"CopyAsPath", R"("C:\Survey\day 01\line1_pos.csv")",
+                                 R"(C:\Survey\day 01\line1_pos.csv)"},
+                      PastedCase{"TerminalLine", "/data/day12/line1_dpt.csv\n", "/data/day12/line1_dpt.csv"},
+                      PastedCase{"MailLine", "\r\nday12_\r\n", "day12_"},
+                      PastedCase{"QuotedLine", "\"/data/line 1.csv\"\r\n", "/data/line 1.csv"},
+                      PastedCase{"BlankAtTheEnd", "/data/line1_pos.csv ", "/data/line1_pos.csv"},
+                      PastedCase{"BlanksAndTabAroundQuotes", " \t\"/data/a b.csv\"  \n", "/data/a b.csv"},
+                      PastedCase{"QuotesAndBlanksWithinStay", R"( /data/a "b" c.csv )", R"(/data/a "b" c.csv)"},
+                      PastedCase{"BlanksInsideTheQuotesStay", R"(" /data/x.csv ")", " /data/x.csv "},
+                      PastedCase{"ALoneQuoteStays", R"("/data/line1.csv)", R"("/data/line1.csv)"},
+                      PastedCase{"OnlyAQuote", "\"", "\""}, PastedCase{"OnlyBlanks", " \r\n ", ""},
+                      PastedCase{"NotAscii", " \"/data/Messung ä/Линия 7.csv\"\n", "/data/Messung ä/Линия 7.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<StartArguments> parsed;  // nothing: usageError
+    std::string usageError;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(StartArgumentsTest, Parses) {
+    std::string usageError;
+    EXPECT_EQ(ParseStartArguments(GetParam().arguments, usageError), GetParam().parsed);
+    EXPECT_EQ(usageError, GetParam().usageError);
+}
+
+using Request = StartArguments::Request;
+using Strings = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartArgumentsTest,
+    ::testing::Values(
+        ArgumentsCase{"NoneAsStartedFromTheMenu", {}, StartArguments{}, ""},
+        ArgumentsCase{
+            "PositionFile", {"/data/pos.csv"}, StartArguments{Request::OpenDialog, {"/data/pos.csv"}, {}}, ""},
+        ArgumentsCase{"CatalogsAndOutput",
+                      {"positions.log", "depths.log", "day12_"},
+                      StartArguments{Request::OpenDialog, {"positions.log", "depths.log", "day12_"}, {}},
+                      ""},
+        ArgumentsCase{"AFourthFile",
+                      {"p.csv", "d.csv", "o", "x.csv"},
+                      std::nullopt,
+                      "expected at most POSITION DEPTH OUTPUT, got 4 arguments"},
+        ArgumentsCase{"UnknownOption", {"p.csv", "--draft", "20"}, std::nullopt, "unknown option '--draft'"},
+        ArgumentsCase{"Help", {"--help"}, StartArguments{Request::Help, {}, {}}, ""},
+        ArgumentsCase{"ShortHelpAfterAFile", {"pos.csv", "-h"}, StartArguments{Request::Help, {}, {}}, ""},
+        ArgumentsCase{"HelpAfterAnUnknownOption", {"--bogus", "--help"}, StartArguments{Request::Help, {}, {}}, ""},
+        ArgumentsCase{"Version", {"--version"}, StartArguments{Request::Version, {}, {}}, ""},
+        ArgumentsCase{"OpenWithManyFiles",
+                      {"--open", "b.csv", "a.csv", "c.csv"},
+                      StartArguments{Request::OpenDialog, {}, {"b.csv", "a.csv", "c.csv"}},
+                      ""},
+        ArgumentsCase{"OpenWithNoFile", {"--open"}, StartArguments{}, ""},
+        ArgumentsCase{"OpenTakesNamesThatLookLikeOptions",
+                      {"--open", "--help", "-x.csv"},
+                      StartArguments{Request::OpenDialog, {}, {"--help", "-x.csv"}},
+                      ""},
+        ArgumentsCase{"OpenAfterFields",
+                      {"p.csv", "--open", "d.csv"},
+                      std::nullopt,
+                      "--open takes every file; give no POSITION DEPTH OUTPUT before it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartArgumentsTest, HelpOrVersionIsAnsweredAmongAToolkitsOptions) {
+    EXPECT_EQ(HelpOrVersionAsked(Strings{"-platform", "offscreen", "--version"}), Request::Version);
+    EXPECT_EQ(HelpOrVersionAsked(Strings{"-platform", "offscreen", "pos.csv"}), std::nullopt);
+}
+
+// Every line of the help fits an 80-column terminal.
+TEST(StartArgumentsTest, HelpFitsEightyColumnsAndVersionNamesTheProgram) {
+    std::ostringstream help;
+    PrintHelp(help);
+    EXPECT_TRUE(help.str().starts_with("Usage: ostrelconv [POSITION"));
+    std::istringstream lines(help.str());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    std::ostringstream version;
+    PrintVersion(version);
+    EXPECT_TRUE(version.str().starts_with("ostrelconv ")) << version.str();
+}
+
+// The files of a folder, by the name each is given.
+struct PlacementCase {
+    const char* name;
+    std::vector<std::string> files;  // named as in FileOf
+    std::string position;
+    std::string depth;
+    std::string notice;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InputPlacementTest : public ::testing::TestWithParam<PlacementCase> {
+protected:
+    // pos*.csv a position file, dpt*.csv a depth file, short_dpt.csv a depth file with too short
+    // samples, notes.csv neither, positions.log and depths.log catalogs of p1.csv and d1.csv.
+    InputPlacementTest() {
+        for (const char* name : {"pos.csv", "pos2.csv", "p1.csv"}) folder.write(name, testing::PositionFileOfLines(3));
+        for (const char* name : {"dpt.csv", "dpt2.csv", "d1.csv"}) folder.write(name, testing::DepthFileOfLines(4));
+        folder.write("short_dpt.csv", testing::DepthHeader() + testing::DepthLine(0, "0123") + "\n");
+        folder.write("notes.csv", "a,b,c\n1,2,3\n4,5,6\n7,8,9\n");
+        folder.write("positions.log", "p1.csv\n");
+        folder.write("depths.log", "d1.csv\n");
+    }
+    std::string pathOf(const std::string& name) const { return name.empty() ? name : folder.path(name); }
+
+    testing::TempFolder folder;
+};
+
+TEST_P(InputPlacementTest, PlacesFilesByWhatTheyHold) {
+    std::vector<std::string> paths;
+    for (const std::string& name : GetParam().files) paths.push_back(folder.path(name));
+
+    const PlacedInputs placed = PlaceInputs(paths);
+
+    EXPECT_EQ(placed.position, pathOf(GetParam().position));
+    EXPECT_EQ(placed.depth, pathOf(GetParam().depth));
+    EXPECT_EQ(placed.notice, GetParam().notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputPlacementTest,
+    ::testing::Values(
+        PlacementCase{"InOrder", {"pos.csv", "dpt.csv"}, "pos.csv", "dpt.csv", ""},
+        PlacementCase{"DepthFirst", {"dpt.csv", "pos.csv"}, "pos.csv", "dpt.csv", ""},
+        PlacementCase{"DepthOnly", {"dpt.csv"}, "", "dpt.csv", ""},
+        PlacementCase{"Catalogs", {"depths.log", "positions.log"}, "positions.log", "depths.log", ""},
+        PlacementCase{"ThirdFile",
+                      {"dpt.csv", "pos.csv", "pos2.csv"},
+                      "pos.csv",
+                      "dpt.csv",
+                      "Left out: pos2.csv (a second position file)"},
+        PlacementCase{"FourFiles",
+                      {"pos.csv", "dpt.csv", "dpt2.csv", "notes.csv"},
+                      "pos.csv",
+                      "dpt.csv",
+                      "Left out: dpt2.csv (a second depth file), notes.csv (neither a position nor a depth file)"},
+        PlacementCase{
+            "ShortSamples", {"short_dpt.csv"}, "", "", "Left out: short_dpt.csv (neither a position nor a depth file)"},
+        PlacementCase{"Missing",
+                      {"gone.csv", "pos.csv"},
+                      "pos.csv",
+                      "",
+                      "Left out: gone.csv (neither a position nor a depth file)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputKindTest, TheSampleSurveyIsTold) {
+    EXPECT_EQ(KindOfInput(OSTREL_SAMPLES_DIR "/sample_pos.csv"), InputKind::Position);
+    EXPECT_EQ(KindOfInput(OSTREL_SAMPLES_DIR "/sample_dpt.csv"), InputKind::Depth);
+}
+
+ExportReport ReportOf(ExportReport::Outcome outcome, std::optional<std::string> status) {
+    ExportReport report;
+    report.outcome = outcome;
+    report.status = std::move(status);
+    return report;
+}
+
+using Outcome = ExportReport::Outcome;
+
+TEST(ExportViewTest, StatusLineTooltipSaysWhereAndWhyAndWhatWasWritten) {
+    ExportReport failed = ReportOf(Outcome::Failed, "Bin Read Error");
+    failed.detail = R"(depth file "run/dpt.csv", line 503: 212 of 250 samples)";
+    failed.writtenFiles = {"run/line7.bin"};
+    EXPECT_EQ(
+        EndStatus(failed),
+        (StatusLine{"Bin Read Error", "Bin Read Error\ndepth file \"run/dpt.csv\", line 503: 212 of 250 samples"}));
+
+    ExportReport done = ReportOf(Outcome::Done, "Done");
+    done.writtenFiles = {"run/line7.bin", "run/line7.raw"};
+    EXPECT_EQ(EndStatus(done), (StatusLine{"Done", "Done\nFiles written:\nrun/line7.bin\nrun/line7.raw"}));
+
+    EXPECT_EQ(EndStatus(ReportOf(Outcome::Done, "Done")), (StatusLine{"Done", "Done"}));
+    EXPECT_EQ(EndStatus(ReportOf(Outcome::InvalidSetting, std::nullopt)), std::nullopt);
+    EXPECT_EQ(ProgressStatus("120"), (StatusLine{"120", "120"}));
+}
+
+TEST(ExportViewTest, InvalidSettingBoxNamesTheFieldWithTheReasonBelow) {
+    ExportReport report = ReportOf(Outcome::InvalidSetting, std::nullopt);
+    report.invalidSetting = SettingName::EndOfScale;
+    report.settingError = "'' is not a valid integer value";
+    EXPECT_EQ(InvalidSettingBox(report), (BoxText{BoxIcon::Error, "Conversion to Ostrel Compatible Format",
+                                                  "End of Scale in m", "'' is not a valid integer value"}));
+    report.detail = "more";
+    EXPECT_EQ(InvalidSettingBox(report)->detail, "'' is not a valid integer value\nmore");
+    EXPECT_EQ(InvalidSettingBox(ReportOf(Outcome::Failed, "Bin Read Error")), std::nullopt);
+    EXPECT_EQ(SettingLabel(SettingName::Draft), "Draft in cm");
+    EXPECT_EQ(SettingLabel(SettingName::ScaleWidth), "Scale Width in m");
+}
+
+TEST(ExportViewTest, WarningsShowInOneBoxAndTheMismatchInItsOwn) {
+    ExportReport report = ReportOf(Outcome::Done, "Done");
+    EXPECT_EQ(WarningsBox(report), std::nullopt);
+    report.warnings = {"pair 1: epoch times differ", "pair 2: epoch times differ"};
+    EXPECT_EQ(
+        WarningsBox(report),
+        (BoxText{BoxIcon::Warning, "Conversion to Ostrel Compatible Format",
+                 "The export has finished with warnings:", "pair 1: epoch times differ\npair 2: epoch times differ"}));
+    EXPECT_EQ(CountMismatchBox({27, 30}),
+              (BoxText{BoxIcon::None, "Record Count Missmatch", "pos_cnt=27 snd_cnt=30", ""}));
+}
 
 }  // namespace
-
-TEST(PastedPathTest, PlaceHolder) {
-    EXPECT_EQ(PastedPath("\"a\""), "a");
-}
+}  // namespace ostrel::session
