@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Checks the Windows installer as a user would meet it, under wine, in a wine prefix made afresh
-# for it (build-windows/wine-installer/): a silent install (msiexec /i ... /qn) puts the programs
+# for it (build-windows/wine-installer/): a silent install (msiexec /i ... /qn) over an installed
+# older version replaces it, and puts the programs
 # and README.txt into Program Files\ostrelconv, the dialog's shortcut into the Start menu and an
 # uninstall entry with the version; the installed ostrelconv-cli converts the sample to the bytes
 # of tests/cli/sample_export/; a silent uninstall (msiexec /x) removes every file again.
-#   scripts/check_windows_installer.sh dist/ostrelconv-0.1-windows-x86_64.msi 0.1.0
+#   scripts/check_windows_installer.sh dist/ostrelconv-0.1-windows-x86_64.msi 0.1.0 OLDER.msi
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 readonly OSTREL_INSTALLER_CHECK_PACKAGES=(wine)
 readonly msi="$(realpath "$1")"
 readonly version="$2"
+readonly older_msi="$(realpath "$3")"
 
 install_missing_packages "${OSTREL_INSTALLER_CHECK_PACKAGES[@]}"
 
@@ -40,14 +42,23 @@ readonly shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Men
   "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ostrelconv.lnk")
 readonly files=(ostrelconv.exe ostrelconv-cli.exe ostrelconv-make-survey.exe README.txt)
 
+# The versions in the uninstall entries of ostrelconv, one per line.
+installed_versions() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY/ { if (ours) print version; ours = 0; version = "" }
+         /DisplayName.*ostrelconv/ { ours = 1 }
+         /DisplayVersion/ { version = $NF }
+         END { if (ours) print version }'
+}
+
+wine msiexec /i "$(winepath -w "$older_msi")" /qn || fail "msiexec /i of the older version failed"
 wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i failed"
 for file in "${files[@]}"; do
   [[ -f "$installed/$file" ]] || fail "$file is not installed in Program Files\\ostrelconv"
 done
 [[ -f "${shortcuts[0]}" || -f "${shortcuts[1]}" ]] || fail "no shortcut ostrelconv in the Start menu"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
-  grep -A20 'DisplayName.*ostrelconv' | grep -q "DisplayVersion.*$version" ||
-  fail "no uninstall entry for ostrelconv $version"
+[[ "$(installed_versions)" == "$version" ]] ||
+  fail "uninstall entries for ostrelconv $(installed_versions | tr '\n' ' '), expected $version alone"
 
 cp "$OSTREL_ROOT"/samples/sample_{pos,dpt}.csv "$work/"
 (cd "$work" && wine "$installed/ostrelconv-cli.exe" --draft=20 sample_pos.csv sample_dpt.csv line7 >/dev/null) ||
