@@ -152,6 +152,47 @@ TEST_F(DialogTest, ExportsTheSampleIntoNamesBeyondAscii) {
     EXPECT_TRUE(IsEnabled(dialog.button(L"Export")));
 }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = characters;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// A status too long for its line is shown with its middle left out; Copy in the line's menu
+// copies it whole, with the failed file's path at its end.
+TEST_F(DialogTest, StatusLineMenuCopiesTheWholeText) {
+    const std::filesystem::path survey =
+        folder_.root() / FsPath("a folder whose name is far too long for the status line of the dialog to show");
+    std::filesystem::create_directory(survey);
+    WriteFile(survey / "positions.log", "missing_pos.csv\r\n");
+    WriteFile(survey / "depths.log", "missing_dpt.csv\r\n");
+    RunningDialog dialog(program_, {});
+    fillIn(dialog, survey / "positions.log", survey / "depths.log", L"run");
+    dialog.clickButton(L"Export");
+    const std::wstring failed = L"Create Bin File Error " + (survey / "missing_dpt.csv").wstring();
+    ASSERT_TRUE(dialog.waitForStatus(failed)) << "status " << Utf8FromWide(dialog.status());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+
+    RECT status;
+    GetWindowRect(dialog.statusLine(), &status);
+    PostMessageW(dialog.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog.statusLine()),
+                 MAKELPARAM(status.left + 4, status.top + 4));
+    const HWND menu = dialog.waitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().starts_with(failed); })) << Utf8FromWide(ClipboardText());
+}
+
 // Pair 1 counts one epoch less in its position file: the box comes before pair 2 is converted,
 // with the inputs still disabled, and the run goes on once it is dismissed.
 TEST_F(DialogTest, CountMismatchBoxHoldsTheRunUntilDismissed) {

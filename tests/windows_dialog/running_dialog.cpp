@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace ostrel::testing {
@@ -28,12 +29,16 @@ PROCESS_INFORMATION Start(const std::wstring& program, const std::vector<std::ws
         startup.hStdOutput = output;
         startup.hStdError = output;
     }
+    // Wine under load now and then fails to start a process at the first go.
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        throw std::runtime_error("cannot start the dialog");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            return process;
+        }
+        Sleep(500);
     }
-    return process;
+    throw std::runtime_error("cannot start the dialog: error " + std::to_string(GetLastError()));
 }
 
 struct Search {
@@ -144,6 +149,10 @@ void RunningDialog::click(HWND button) {
 
 HWND RunningDialog::waitForWindowOnTop(const std::wstring& caption) {
     return findWindow([&](HWND window) { return window != window_ && Text(window) == caption; });
+}
+
+HWND RunningDialog::waitForPopupMenu() {
+    return findWindow([](HWND window) { return HasClass(window, L"#32768"); });
 }
 
 bool RunningDialog::hasWindowOnTop() const {

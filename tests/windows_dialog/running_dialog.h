@@ -46,6 +46,8 @@ public:
     // chooser. Nothing when none appears within the limit.
     HWND waitForWindowOnTop(const std::wstring& caption);
     bool hasWindowOnTop() const;
+    // The program's popup menu, once it is open; nothing when none opens within the limit.
+    HWND waitForPopupMenu();
     // Waits for the status line to read text.
     bool waitForStatus(const std::wstring& text) const;
     // Waits for the program to end; its exit code, or nothing.
