@@ -2,6 +2,7 @@
 // the classes and captions of its controls and window messages, never its control IDs.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,6 +227,10 @@ struct InvalidSetting {
     bool scalesFromFile;
     const wchar_t* expectedBox;
 };
+
+void PrintTo(const InvalidSetting& setting, std::ostream* out) {
+    *out << setting.name;
+}
 
 class InvalidSettingTest : public DialogTest, public ::testing::WithParamInterface<InvalidSetting> {};
 
