@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Makes the Windows release, dist/ostrelconv-<version>-windows-x86_64.zip: ostrelconv-cli.exe and
-# ostrelconv-make-survey.exe, cross-compiled as a Release build without the tests into
-# build-windows/release/, linked statically and stripped, with README.txt on how to use them. It
-# fails when a program would need a DLL that Windows does not ship.
+# Makes the Windows release in dist/: ostrelconv-<version>-windows-x86_64.msi, an installer, and
+# ostrelconv-<version>-windows-x86_64.zip for people without administrator rights. Both hold the
+# dialog ostrelconv.exe, ostrelconv-cli.exe and ostrelconv-make-survey.exe, cross-compiled as a
+# Release build without the tests into build-windows/release/, linked statically and stripped,
+# and README.txt on how to use them. It fails when a program would need a DLL that Windows does
+# not ship, and then checks the installer under wine (scripts/check_windows_installer.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-readonly OSTREL_RELEASE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libstb-dev)
+readonly OSTREL_RELEASE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libstb-dev wixl)
 readonly build="$OSTREL_ROOT/build-windows/release"
-readonly programs=(cli/ostrelconv-cli.exe tools/ostrelconv-make-survey.exe)
-# The DLLs of Windows itself that the programs may import.
-readonly system_dlls="KERNEL32.dll msvcrt.dll"
+readonly programs=(windows/ostrelconv.exe cli/ostrelconv-cli.exe tools/ostrelconv-make-survey.exe)
+# The DLLs of Windows itself that each program may import, in lower case.
+declare -A system_dlls=(
+  [windows/ostrelconv.exe]="kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll"
+  [cli/ostrelconv-cli.exe]="kernel32.dll msvcrt.dll"
+  [tools/ostrelconv-make-survey.exe]="kernel32.dll msvcrt.dll"
+)
+readonly system_dlls
 
 install_missing_packages "${OSTREL_RELEASE_PACKAGES[@]}"
 
@@ -23,8 +30,8 @@ cmake -S "$OSTREL_ROOT" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$OSTREL_ROO
 cmake --build "$build" --parallel "$(nproc)"
 
 for program in "${programs[@]}"; do
-  for dll in $(x86_64-w64-mingw32-objdump -p "$build/$program" | sed -n 's/^\s*DLL Name: //p'); do
-    if [[ " $system_dlls " != *" $dll "* ]]; then
+  for dll in $(x86_64-w64-mingw32-objdump -p "$build/$program" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]'); do
+    if [[ " ${system_dlls[$program]} " != *" $dll "* ]]; then
       echo "$program needs $dll, which Windows does not ship" >&2
       exit 1
     fi
@@ -45,3 +52,19 @@ sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$OSTREL_ROOT/packaging/windows/READ
 rm -f "$OSTREL_ROOT/dist/$name.zip"
 (cd "$build" && cmake -E tar cf "$OSTREL_ROOT/dist/$name.zip" --format=zip "$name")
 echo "Wrote dist/$name.zip"
+
+# The installer takes the same files. Windows Installer versions have three parts.
+msi_version="$version"
+while [[ "$(tr -cd . <<<"$msi_version" | wc -c)" -lt 2 ]]; do msi_version+=".0"; done
+rm -f "$OSTREL_ROOT/dist/$name.msi"
+# wixl takes the files' paths relative to the folder it runs in.
+make_installer() {
+  (cd "$OSTREL_ROOT" && wixl --arch x64 -D Version="$1" -D Staging="${staging#"$OSTREL_ROOT"/}" \
+    -D Icon=windows/ostrelconv.ico -o "$2" packaging/windows/ostrelconv.wxs)
+}
+make_installer "$msi_version" "dist/$name.msi"
+echo "Wrote dist/$name.msi"
+
+# The check installs an older version first, which the release must replace.
+make_installer 0.0.1 "${build#"$OSTREL_ROOT"/}/older.msi"
+"$OSTREL_ROOT/scripts/check_windows_installer.sh" "$OSTREL_ROOT/dist/$name.msi" "$msi_version" "$build/older.msi"

@@ -1,0 +1,207 @@
+#include "windows_dialog/running_dialog.h"
+
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace ostrel::testing {
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"Conversion to Ostrel Compatible Format";
+constexpr wchar_t kDialogClass[] = L"#32770";
+
+// Quoted as the C runtime splits a command line; the tests pass no argument ending in "\".
+std::wstring CommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+    std::wstring line = L"\"" + program + L"\"";
+    for (const std::wstring& argument : arguments) line += L" \"" + argument + L"\"";
+    return line;
+}
+
+PROCESS_INFORMATION Start(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                          HANDLE output = nullptr) {
+    std::wstring line = CommandLine(program, arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    // Wine under load now and then fails to start a process at the first go.
+    PROCESS_INFORMATION process{};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            return process;
+        }
+        Sleep(500);
+    }
+    throw std::runtime_error("cannot start the dialog: error " + std::to_string(GetLastError()));
+}
+
+struct Search {
+    DWORD processId;
+    const std::function<bool(HWND)>* wanted;
+    HWND found;
+};
+
+BOOL CALLBACK TakeIfWanted(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<Search*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !IsWindowVisible(window) || !(*search.wanted)(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool HasClass(HWND window, const wchar_t* name) {
+    wchar_t actual[256] = {};
+    GetClassNameW(window, actual, 256);
+    return wcscmp(actual, name) == 0;
+}
+
+std::wstring Text(HWND window) {
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::vector<HWND> Children(HWND window) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+RunningDialog::RunningDialog(const std::wstring& program, const std::vector<std::wstring>& arguments)
+    : process_(Start(program, arguments)) {
+    window_ = findWindow([](HWND window) {
+        return HasClass(window, kDialogClass) && Text(window) == kCaption && GetWindow(window, GW_OWNER) == nullptr;
+    });
+    if (window_ == nullptr) throw std::runtime_error("the dialog's window did not appear");
+}
+
+RunningDialog::~RunningDialog() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND RunningDialog::findWindow(const std::function<bool(HWND)>& wanted) const {
+    Search search{process_.dwProcessId, &wanted, nullptr};
+    WaitUntil([&] {
+        EnumWindows(TakeIfWanted, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+HWND RunningDialog::field(const std::wstring& label) const {
+    const std::vector<HWND> children = Children(window_);
+    for (std::size_t i = 0; i + 1 < children.size(); ++i) {
+        if (HasClass(children[i], L"Static") && Text(children[i]) == label && HasClass(children[i + 1], L"Edit")) {
+            return children[i + 1];
+        }
+    }
+    throw std::runtime_error("no field labelled so");
+}
+
+HWND RunningDialog::button(const std::wstring& caption, int nth) const {
+    for (HWND child : Children(window_)) {
+        if (HasClass(child, L"Button") && Text(child) == caption && nth-- == 0) return child;
+    }
+    throw std::runtime_error("no button of that caption");
+}
+
+HWND RunningDialog::statusLine() const {
+    for (HWND child : Children(window_)) {
+        if (HasClass(child, L"Static") && (GetWindowLongW(child, GWL_STYLE) & SS_SUNKEN)) return child;
+    }
+    throw std::runtime_error("no status line");
+}
+
+void RunningDialog::type(const std::wstring& label, const std::wstring& text) const {
+    SendMessageW(field(label), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void RunningDialog::click(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+HWND RunningDialog::waitForWindowOnTop(const std::wstring& caption) {
+    return findWindow([&](HWND window) { return window != window_ && Text(window) == caption; });
+}
+
+HWND RunningDialog::waitForPopupMenu() {
+    return findWindow([](HWND window) { return HasClass(window, L"#32768"); });
+}
+
+bool RunningDialog::hasWindowOnTop() const {
+    bool found = false;
+    const std::function<bool(HWND)> other = [this](HWND window) {
+        return window != window_ && HasClass(window, kDialogClass);
+    };
+    Search search{process_.dwProcessId, &other, nullptr};
+    EnumWindows(TakeIfWanted, reinterpret_cast<LPARAM>(&search));
+    found = search.found != nullptr;
+    return found;
+}
+
+bool RunningDialog::waitForStatus(const std::wstring& text) const {
+    return WaitUntil([&] { return status() == text; });
+}
+
+bool RunningDialog::waitForExit(DWORD& exitCode) const {
+    if (WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(process_.hProcess, &exitCode);
+}
+
+// Read once the program has ended, not until the pipe closes: a wine desktop process that the
+// program happens to start inherits the pipe and keeps it open.
+std::string OutputOf(const std::wstring& program, const std::wstring& argument, DWORD& exitCode) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    constexpr DWORD kRoomForAllOutput = 1 << 16;
+    if (!CreatePipe(&read, &write, &inherited, kRoomForAllOutput)) throw std::runtime_error("no pipe");
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    const PROCESS_INFORMATION process = Start(program, {argument}, write);
+    CloseHandle(write);
+    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    exitCode = 255;
+    if (ended) GetExitCodeProcess(process.hProcess, &exitCode);
+    std::string output;
+    DWORD waiting = 0;
+    while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+        std::string chunk(waiting, '\0');
+        DWORD got = 0;
+        if (!ReadFile(read, chunk.data(), waiting, &got, nullptr)) break;
+        output.append(chunk, 0, got);
+    }
+    CloseHandle(read);
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return output;
+}
+
+}  // namespace ostrel::testing
