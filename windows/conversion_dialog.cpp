@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include "files/temporary_files.h"
 #include "files/windows_text.h"
 #include "session/export_view.h"
 #include "session/pasted_path.h"
@@ -135,6 +136,11 @@ INT_PTR ConversionDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG: onInit(); return TRUE;
         case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_CLOSE: onClose(); return TRUE;
+        case WM_ENDSESSION:
+            // Windows is shutting down or the user logs off, and the process ends without another
+            // message: an unfinished export's files must not stay beside the user's.
+            if (wParam) RemovePendingTemporaryFiles();
+            return TRUE;
         case WM_CONTEXTMENU:
             if (reinterpret_cast<HWND>(wParam) != control(IDC_STATUS)) return FALSE;
             onStatusMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
