@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,13 +316,17 @@ TEST_P(ListedNamesTest, ConvertThePairsTheyName) {
     run.request.positionInput = folder.write(c.catalogs + "/p.log", positionLine + "\n");
     run.request.depthInput = folder.write(c.catalogs + "/d.log", depthLine + "\n");
     run.request.outputName = "day";
+    // Relative to the test's folder, the working folder meanwhile: a folder elsewhere may lie on
+    // another drive, to which no relative name leads.
+    std::optional<WorkingFolder> working;
     if (c.catalogsGivenRelative) {
-        const fs::path relative = fs::relative(folder.root() / c.catalogs / "p.log");
-        run.request.positionInput = Utf8Path(relative);
-        run.request.depthInput = Utf8Path(relative.parent_path() / "d.log");
+        working.emplace(folder.root());
+        run.request.positionInput = Utf8Path(fs::path(c.catalogs) / "p.log");
+        run.request.depthInput = Utf8Path(fs::path(c.catalogs) / "d.log");
     }
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done) << run.statusLine();
+    working.reset();
     EXPECT_EQ(folder.read(c.catalogs + "/day.log"), "day1.raw\r\n");
     EXPECT_TRUE(folder.exists(c.catalogs + "/day1.bin"));
 }

@@ -231,18 +231,6 @@ TEST_F(ExportTest, EmptyOutputNameGivesFilesNamedByTheirEndingOnly) {
     EXPECT_TRUE(folder.exists("run/.bin"));
 }
 
-// Restores the working folder however the test ends.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& path) : previous_(fs::current_path()) { fs::current_path(path); }
-    ~WorkingFolder() { fs::current_path(previous_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path previous_;
-};
-
 TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder) {
     writeInputs(4, 3);
     const WorkingFolder inRun(folder.root() / "run");
@@ -339,28 +327,26 @@ TEST_P(ExportSetting, IsRejectedBeforeAnyFileIsOpened) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ExportSetting,
-                         ::testing::Values(SettingCase{"DraftNotInteger", "1.5", true, "10", "10",
-                                                       "'1.5' is not a valid integer value", SettingName::Draft},
-                                           SettingCase{"DraftOutOfRange", "70000", true, "10", "10",
-                                                       "'70000' is out of range (-32768 to 32767)", SettingName::Draft},
-                                           SettingCase{"DraftWithBlank", " 15", true, "10", "10",
-                                                       "' 15' is not a valid integer value", SettingName::Draft},
-                                           SettingCase{"DraftEmpty", "", true, "10", "10",
-                                                       "'' is not a valid integer value", SettingName::Draft},
-                                           SettingCase{"DraftBeforeScales", "x", false, "y", "z",
-                                                       "'x' is not a valid integer value", SettingName::Draft},
-                                           SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z",
-                                                       "'z' is not a valid integer value", SettingName::EndOfScale},
-                                           SettingCase{"EndOfScaleNotInteger", "15", false, "10", "ten",
-                                                       "'ten' is not a valid integer value", SettingName::EndOfScale},
-                                           SettingCase{"ScaleWidthAboveRange", "15", false, "40000", "10",
-                                                       "'40000' is out of range (-32768 to 32767)",
-                                                       SettingName::ScaleWidth},
-                                           SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10",
-                                                       "'-32769' is out of range (-32768 to 32767)",
-                                                       SettingName::ScaleWidth}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExportSetting,
+    ::testing::Values(
+        SettingCase{"DraftNotInteger", "1.5", true, "10", "10", "'1.5' is not a valid integer value",
+                    SettingName::Draft},
+        SettingCase{"DraftOutOfRange", "70000", true, "10", "10", "'70000' is out of range (-32768 to 32767)",
+                    SettingName::Draft},
+        SettingCase{"DraftWithBlank", " 15", true, "10", "10", "' 15' is not a valid integer value",
+                    SettingName::Draft},
+        SettingCase{"DraftEmpty", "", true, "10", "10", "'' is not a valid integer value", SettingName::Draft},
+        SettingCase{"DraftBeforeScales", "x", false, "y", "z", "'x' is not a valid integer value", SettingName::Draft},
+        SettingCase{"EndOfScaleBeforeScaleWidth", "15", false, "y", "z", "'z' is not a valid integer value",
+                    SettingName::EndOfScale},
+        SettingCase{"EndOfScaleNotInteger", "15", false, "10", "ten", "'ten' is not a valid integer value",
+                    SettingName::EndOfScale},
+        SettingCase{"ScaleWidthAboveRange", "15", false, "40000", "10", "'40000' is out of range (-32768 to 32767)",
+                    SettingName::ScaleWidth},
+        SettingCase{"ScaleWidthOutOfRange", "15", false, "-32769", "10", "'-32769' is out of range (-32768 to 32767)",
+                    SettingName::ScaleWidth}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostrel

@@ -117,16 +117,19 @@ TEST_F(CatalogNames, AUtf16CatalogMayHoldTheLargestCatalogsBytes) {
 }
 
 #ifdef _WIN32
-// What "dir /b > list.log" in cmd writes: the names in the system's ANSI code page.
-TEST_F(CatalogNames, WindowsReadsALineThatIsNotUtf8InTheAnsiCodePage) {
+// What "dir /b > list.log" writes in a code page: the catalog holds the line's bytes, and the file
+// they name is found by reading them in the system's ANSI code page.
+TEST_F(CatalogNames, WindowsFindsTheFileOfALineInTheAnsiCodePage) {
     const std::wstring name = L"Messung \u00E4.csv";
     BOOL lost = FALSE;
     char ansi[64];
     const int size =
         WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), ansi, sizeof ansi, nullptr, &lost);
     if (lost || GetACP() == CP_UTF8) GTEST_SKIP() << "the system's ANSI code page is UTF-8 or has no \"\u00E4\"";
-    EXPECT_EQ(namesOf(std::string(ansi, static_cast<std::size_t>(size)) + "\r\n"),
-              std::vector<std::string>{"Messung \xC3\xA4.csv"});
+    const std::string line(ansi, static_cast<std::size_t>(size));
+    EXPECT_EQ(namesOf(line + "\r\n"), std::vector<std::string>{line});
+    const std::string file = folder.write("Messung \xC3\xA4.csv", "");
+    EXPECT_EQ(ListedPath(Utf8Path(folder.root().make_preferred()), line), file);
 }
 #endif
 

@@ -86,6 +86,20 @@ private:
     std::filesystem::path root_;
 };
 
+// The working folder is path while it lives; the previous one comes back however the test ends.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& path) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // A test that works in its own temporary folder.
 class TempFolderTest : public ::testing::Test {
 protected:
