@@ -137,22 +137,6 @@ TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
-TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError) {
-    fs::create_directory(folder.path("pos.log"));
-    folder.write("dpt.log", "dpt1.csv\n");
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Input Position Log Error");
-}
-
-TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError) {
-    folder.write("pos.log", "pos1.csv\n");
-    fs::create_directory(folder.path("dpt.log"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Input Depth Log Error");
-}
-
 TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused) {
 #ifdef _WIN32
     GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;

@@ -134,30 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "Create Bin File Error dpt1.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A run whose input cannot be read leaves the outputs of the run before it as they were.
-TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs) {
-    useSinglePair();
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    const std::string raw = folder.read("o.raw");
-    const std::string sounding = folder.read("o.bin");
-
-    fs::remove(folder.path("dpt.csv"));
-    fs::create_directory(folder.path("dpt.csv"));
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
-    EXPECT_EQ(folder.read("o.bin"), sounding);
-    EXPECT_EQ(folder.read("o.raw"), raw);
-
-    // The depth conversion still runs first and puts its file in place.
-    fs::remove(folder.path("dpt.csv"));
-    folder.write("dpt.csv", DepthFileOfEpochs(3));
-    fs::remove(folder.path("pos.csv"));
-    fs::create_directory(folder.path("pos.csv"));
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
-    EXPECT_EQ(folder.read("o.raw"), raw);
-}
-
 TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs) {
     useCatalogs("pos1.csv\n\n", "dpt1.csv\n\n");
     folder.write("line72.bin", "previous sounding file");

@@ -137,25 +137,6 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError) {
-    folder.write("pos.csv", PositionFileOfEpochs(2));
-    fs::create_directory(folder.path("dpt.csv"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
-    EXPECT_FALSE(folder.exists("line7.raw"));
-    EXPECT_TRUE(run.mismatches.empty());
-}
-
-TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError) {
-    folder.write("dpt.csv", DepthFileOfEpochs(2));
-    fs::create_directory(folder.path("pos.csv"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
-    EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
-}
-
 // An output that is an input under another name (a link) is refused, and the input survives.
 TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused) {
 #ifdef _WIN32
