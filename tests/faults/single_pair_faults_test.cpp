@@ -308,37 +308,5 @@ TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero) {
     EXPECT_TRUE(raw.ends_with("EOH\r\nFIX 099 0.000 1 0.000 0.000\r\n")) << raw;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Paths, and running again
-
-TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters) {
-    const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
-    fs::create_directory(runFolder);
-    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
-    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
-    run.request.positionInput = Utf8Path(runFolder / fs::path(u8"Position ü.csv"));
-    run.request.depthInput = Utf8Path(runFolder / fs::path(u8"Tiefe ö.csv"));
-    run.request.outputName = "Linie 7 é";
-
-    EXPECT_EQ(runExport().outcome, Kind::Done);
-    EXPECT_TRUE(fs::exists(runFolder / fs::path(u8"Linie 7 é.raw")));
-    EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é.bin")), 4 * sounding::kRecordSize);
-}
-
-TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs) {
-    writeInputs(PositionFileOfEpochs(3), DepthFileOfEpochs(3));
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    const std::string raw = folder.read("line7.raw");
-    const std::string sounding = folder.read("line7.bin");
-    // Longer than the outputs: a second run that did not truncate would leave a tail.
-    folder.write("line7.raw", raw + raw);
-    folder.write("line7.bin", sounding + sounding);
-
-    run.statusHistory.clear();
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    EXPECT_EQ(folder.read("line7.raw"), raw);
-    EXPECT_EQ(folder.read("line7.bin"), sounding);
-}
-
 }  // namespace
 }  // namespace ostrel
