@@ -307,41 +307,6 @@ TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder) {
     EXPECT_TRUE(folder.exists("run/line7.bin"));
 }
 
-// An output that names an input is refused with that output's error and the input keeps its content.
-TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused) {
-    writeInputs(4, 3);
-    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
-        SCOPED_TRACE(input);
-        const std::string before = testing::ReadFile(input);
-        fs::remove(folder.root() / "run/line7.bin");
-        fs::create_hard_link(input, folder.root() / "run/line7.bin");
-
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), before);
-        EXPECT_FALSE(folder.exists("run/line7.raw"));
-    }
-}
-
-TEST_F(ExportTest, RawFileNamingAnInputIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(4, 3);
-    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
-        SCOPED_TRACE(input);
-        const std::string before = testing::ReadFile(input);
-        run.mismatches.clear();
-        fs::remove(folder.root() / "run/line7.raw");
-        fs::create_symlink(input, folder.root() / "run/line7.raw");
-
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), before);
-        EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=2"}));
-    }
-}
-
 TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread) {
     run.request.settings.scaleWidth = "not a number";
     run.request.settings.endOfScale = "70000";

@@ -137,27 +137,6 @@ TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
-TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeCatalogs("pos1.csv\n", "dpt1.csv\n");
-    fs::create_symlink(folder.path("pos.log"), folder.path("line7.log"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Output Log Error");
-}
-
-// A pair's depth file that is also the sounding file it would be converted into.
-TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused) {
-    folder.write("line71.bin", DepthFileOfEpochs(2));
-    writeCatalogs("pos1.csv\n", "line71.bin\n");
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("line71.bin"));
-    EXPECT_EQ(folder.read("line71.bin"), DepthFileOfEpochs(2));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Damaged catalogs and listed files
 

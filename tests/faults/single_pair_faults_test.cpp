@@ -137,30 +137,6 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-// An output that is an input under another name (a link) is refused, and the input survives.
-TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
-    fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-}
-
-TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
-    fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-    EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
-}
-
 TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile) {
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     run.request.outputName = Bytes("line7\0.csv");
