@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -146,6 +148,31 @@ protected:
         return false;
     }
 };
+
+// The geometry of every control of the form as designed in the form file, by control name.
+QHash<QString, QRect> DesignedGeometries() {
+    QFile file(QStringLiteral(OSTREL_FORM_UI));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read the form file %s", OSTREL_FORM_UI);
+    QHash<QString, QRect> geometries;
+    QStringList widgets;  // the open widget elements, outermost first
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
+            widgets.append(xml.attributes().value(QLatin1String("name")).toString());
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("widget")) {
+            widgets.removeLast();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("rect") && widgets.size() > 1) {
+            QHash<QString, int> edges;
+            while (xml.readNextStartElement()) edges[xml.name().toString()] = xml.readElementText().toInt();
+            geometries[widgets.last()] =
+                QRect(edges.value(QStringLiteral("x")), edges.value(QStringLiteral("y")),
+                      edges.value(QStringLiteral("width")), edges.value(QStringLiteral("height")));
+        }
+    }
+    if (xml.hasError()) qFatal("the form file is not well formed: %s", qPrintable(xml.errorString()));
+    return geometries;
+}
 
 }  // namespace
 
@@ -266,39 +293,58 @@ void TForm1Test::cleanup() {
 
 void TForm1Test::controlsAreLaidOutAsDesigned_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("Label1") << "QLabel" << QRect(16, 20, 63, 13) << "Position Data" << true;
-    QTest::newRow("Label2") << "QLabel" << QRect(16, 44, 58, 13) << "Depth Data " << true;
-    QTest::newRow("Label3") << "QLabel" << QRect(16, 70, 54, 13) << "Output File " << true;
-    QTest::newRow("Label4") << "QLabel" << QRect(88, 95, 51, 13) << "Draft in cm" << true;
-    QTest::newRow("swl") << "QLabel" << QRect(322, 95, 80, 13) << "Scale Width in m" << false;
-    QTest::newRow("eosl") << "QLabel" << QRect(322, 120, 83, 13) << "End of Scale in m" << false;
-    QTest::newRow("Image1") << "QLabel" << QRect(29, 106, 33, 25) << "" << true;
-    QTest::newRow("posdata") << "QLineEdit" << QRect(89, 18, 405, 21) << "" << true;
-    QTest::newRow("dptdata") << "QLineEdit" << QRect(89, 42, 405, 21) << "" << true;
-    QTest::newRow("outdata") << "QLineEdit" << QRect(89, 67, 405, 21) << "" << true;
-    QTest::newRow("Button1") << "QPushButton" << QRect(16, 146, 65, 17) << "Export" << true;
-    QTest::newRow("status") << "QLabel" << QRect(88, 145, 430, 17) << "" << true;
-    QTest::newRow("Button2") << "QPushButton" << QRect(496, 19, 21, 23) << "..." << true;
-    QTest::newRow("Button3") << "QPushButton" << QRect(496, 43, 21, 19) << "..." << true;
-    QTest::newRow("draft") << "QLineEdit" << QRect(201, 91, 60, 21) << "15" << true;
-    QTest::newRow("sw") << "QLineEdit" << QRect(435, 91, 60, 21) << "10" << false;
-    QTest::newRow("eos") << "QLineEdit" << QRect(435, 116, 60, 21) << "10" << false;
-    QTest::newRow("cb") << "QCheckBox" << QRect(86, 115, 175, 25) << "Read Scale Data from File" << true;
+    QTest::newRow("Label1") << "QLabel"
+                            << "Position Data" << true;
+    QTest::newRow("Label2") << "QLabel"
+                            << "Depth Data " << true;
+    QTest::newRow("Label3") << "QLabel"
+                            << "Output File " << true;
+    QTest::newRow("Label4") << "QLabel"
+                            << "Draft in cm" << true;
+    QTest::newRow("swl") << "QLabel"
+                         << "Scale Width in m" << false;
+    QTest::newRow("eosl") << "QLabel"
+                          << "End of Scale in m" << false;
+    QTest::newRow("Image1") << "QLabel"
+                            << "" << true;
+    QTest::newRow("posdata") << "QLineEdit"
+                             << "" << true;
+    QTest::newRow("dptdata") << "QLineEdit"
+                             << "" << true;
+    QTest::newRow("outdata") << "QLineEdit"
+                             << "" << true;
+    QTest::newRow("Button1") << "QPushButton"
+                             << "Export" << true;
+    QTest::newRow("status") << "QLabel"
+                            << "" << true;
+    QTest::newRow("Button2") << "QPushButton"
+                             << "..." << true;
+    QTest::newRow("Button3") << "QPushButton"
+                             << "..." << true;
+    QTest::newRow("draft") << "QLineEdit"
+                           << "15" << true;
+    QTest::newRow("sw") << "QLineEdit"
+                        << "10" << false;
+    QTest::newRow("eos") << "QLineEdit"
+                         << "10" << false;
+    QTest::newRow("cb") << "QCheckBox"
+                        << "Read Scale Data from File" << true;
 }
 
 void TForm1Test::controlsAreLaidOutAsDesigned() {
     QFETCH(QString, kind);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
 
+    const QHash<QString, QRect> designed = DesignedGeometries();
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY2(designed.contains(name), "the form file has no geometry for this control");
     const auto& widget = control<QWidget>(QTest::currentDataTag());
     QCOMPARE(QString::fromLatin1(widget.metaObject()->className()), kind);
-    QCOMPARE(widget.geometry(), geometry);
+    QCOMPARE(widget.geometry(), designed.value(name));
     QCOMPARE(CaptionOf(widget), caption);
     QCOMPARE(widget.isEnabled(), enabled);
 }

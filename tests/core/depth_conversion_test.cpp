@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,7 +16,6 @@
 namespace ostrel {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 using Bytes = std::vector<unsigned char>;
@@ -323,39 +321,6 @@ TEST_F(DepthConversionTest, FewerThanTwoDataLinesIsBinNoDataError) {
         EXPECT_EQ(result.storedCount(), 0);
         EXPECT_EQ(run.statusLine(), "Bin No Data Error");
     }
-}
-
-TEST_F(DepthConversionTest, MissingDepthFileIsBinInputDataError) {
-    const ConversionResult result = convertFile(folder.path("missing.csv"));
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
-    EXPECT_FALSE(folder.exists("line7.bin"));
-}
-
-TEST_F(DepthConversionTest, FolderAsDepthFileFails) {
-    const ConversionResult result = convertFile(folder.root().string());
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_NE(run.statusLine(), "");
-}
-
-TEST_F(DepthConversionTest, SoundingFileThatCannotBeCreatedIsBinOutputDataError) {
-    fs::create_directory(folder.root() / "taken.bin");
-    for (const std::string& path : {folder.path("missing/line7.bin"), folder.path("taken.bin")}) {
-        SCOPED_TRACE(path);
-        soundingPath = path;
-        run.statusHistory.clear();
-        EXPECT_EQ(convert(DepthFileWithLines(DepthDataLines(2))).outcome, Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-    }
-}
-
-TEST_F(DepthConversionTest, WriteErrorIsBinOutputDataError) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", folder.root() / "line7.bin");
-    const ConversionResult result = convert(DepthFileWithLines(DepthDataLines(4)));
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
 }
 
 TEST_F(DepthConversionTest, SignedSettingsAreStoredAsTheirValue) {

@@ -235,36 +235,6 @@ TEST_F(CatalogExportTest, CatalogsOrExportListThatCannotBeOpened) {
     EXPECT_FALSE(folder.exists("taken1.bin"));
 }
 
-// An export list named like a catalog would truncate that catalog before it is read.
-TEST_F(CatalogExportTest, AnExportListNamedLikeACatalogIsRefused) {
-    writePair(1);
-    writeCatalogs(1, 1);
-    for (const char* outdata : {"pos", "dpt"}) {
-        const std::string catalog = folder.read(std::string(outdata) + ".log");
-        run.request.outputName = outdata;
-
-        EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
-
-        EXPECT_EQ(run.statusLine(), "Output Log Error");
-        EXPECT_EQ(folder.read(std::string(outdata) + ".log"), catalog);
-        EXPECT_FALSE(folder.exists(std::string(outdata) + "1.bin"));
-    }
-}
-
-// A later pair's input named like an earlier pair's output is never overwritten.
-TEST_F(CatalogExportTest, AnOutputNamedLikeAListedInputIsRefused) {
-    writePair(1);
-    folder.write("line71.bin", testing::DepthFileOfLines(4));  // the depth file of pair 2
-    folder.write("p2.csv", testing::PositionFileOfLines(3));
-    folder.write("pos.log", "p1.csv\np2.csv\n");
-    folder.write("dpt.log", "d1.csv\nline71.bin\n");
-
-    EXPECT_EQ(runExport(), ExportReport::Outcome::Failed);
-
-    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("d1.csv"));
-    EXPECT_EQ(folder.read("line71.bin"), testing::DepthFileOfLines(4));
-}
-
 TEST_F(CatalogExportTest, AnInvalidSettingEndsTheRunAndKeepsThePreviousExportList) {
     writePair(1);
     writeCatalogs(1, 1);

@@ -128,81 +128,134 @@ TEST_F(ExportTest, InputsThatAreNotTwoCsvOrTwoLogFilesAreAFormatError) {
     }
 }
 
-// Only that two catalogs are not taken for a single pair. The catalog export has its own tests;
-// these catalogs list files that do not exist, so no export of them can succeed.
+// Two catalogs are not taken for a single pair: they are read as catalogs, whose names are found
+// beside the position catalog, so the first pair's depth file, which does not exist there, is the
+// one the export fails on, and it writes nothing.
 TEST_F(ExportTest, TwoLogFilesAreNotASinglePair) {
     run.request.positionInput = folder.write("run/pos.log", "missing-pos.csv\n");
     run.request.depthInput = folder.write("depth/dep.LOG", "missing-dep.csv\n");
+    const std::set<std::string> before = files();
 
     const ExportReport outcome = run.execute();
 
-    EXPECT_NE(outcome.outcome, ExportReport::Outcome::Done);
-    EXPECT_NE(run.statusLine(), "Done");
-    EXPECT_FALSE(run.statusLine().empty());
-    EXPECT_FALSE(anySurveyOutput());
-}
-
-TEST_F(ExportTest, DifferentCountsAreShownInAMessageBoxAfterDone) {
-    writeInputs(240, 120);
-
-    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
-    EXPECT_EQ(run.statusLine(), "Done");
-    EXPECT_EQ(run.report.lastCounts.position, 119);
-    EXPECT_EQ(run.report.lastCounts.depth, 120);
-    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=119 snd_cnt=120"}));
-}
-
-TEST_F(ExportTest, EqualCountsShowNoMessageBox) {
-    writeInputs(240, 121);
-
-    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
-    EXPECT_EQ(run.statusLine(), "Done");
-    EXPECT_EQ(run.report.lastCounts.position, 120);
-    EXPECT_EQ(run.report.lastCounts.depth, 120);
+    EXPECT_EQ(outcome.outcome, ExportReport::Outcome::Failed);
+    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("run/missing-dep.csv"));
+    const std::string where = "pair 1: missing-pos.csv and missing-dep.csv: cannot open depth file \"" +
+                              folder.path("run/missing-dep.csv") + "\": ";
+    EXPECT_EQ(outcome.detail.substr(0, where.size()), where);
+#ifdef __linux__
+    EXPECT_EQ(outcome.detail, where + "No such file or directory");
+#endif
+    EXPECT_EQ(run.report.lastCounts, PairCounts{});
     EXPECT_TRUE(run.mismatches.empty());
+    EXPECT_EQ(files(), before);
 }
 
-TEST_F(ExportTest, PositionFileWithFewLinesIsDoneWithItsCount) {
-    for (const auto& [positionLines, expectedText] :
-         std::vector<std::pair<int, std::string>>{{0, "pos_cnt=-1 snd_cnt=1"}, {1, "pos_cnt=0 snd_cnt=1"}}) {
-        SCOPED_TRACE(positionLines);
-        run.mismatches.clear();
-        writeInputs(2, positionLines);
+// The counts of a pair: both are stored after a success; a failed depth conversion stores none
+// and skips the position conversion; a failed position conversion stores the depth count. Counts
+// that differ are shown in one message box, equal counts in none.
+struct CountCase {
+    const char* name;
+    std::string depthFile;
+    std::string positionFile;
+    ExportReport::Outcome outcome;
+    std::string status;
+    int positionCount;
+    int depthCount;
+    std::vector<std::string> messages;
+    bool rawSurveyFile;  // whether run/line7.raw is there afterwards
+};
 
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
-        EXPECT_EQ(run.statusLine(), "Done");
-        EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{expectedText}));
-    }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(ExportTest, FailedDepthConversionSkipsThePositionConversion) {
-    for (const auto& [depthText, status] : std::vector<std::pair<std::string, std::string>>{
-             {testing::DepthFileOfLines(2) + "D,10:31:00,12.5\n", "Bin Read Error"},
-             {testing::DepthFileOfLines(1), "Bin No Data Error"}}) {
-        SCOPED_TRACE(status);
-        writeInputs(0, 3);
-        testing::WriteFile(run.request.depthInput, depthText);
+class ExportCounts : public ExportTest, public ::testing::WithParamInterface<CountCase> {};
 
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), status);
-        EXPECT_EQ(run.report.lastCounts.position, 0);
-        EXPECT_EQ(run.report.lastCounts.depth, 0);
-        EXPECT_TRUE(run.mismatches.empty());
-        EXPECT_FALSE(folder.exists("run/line7.raw"));
-    }
+TEST_P(ExportCounts, AreStoredAndComparedAfterThePair) {
+    const CountCase& c = GetParam();
+    testing::WriteFile(run.request.positionInput, c.positionFile);
+    testing::WriteFile(run.request.depthInput, c.depthFile);
+
+    EXPECT_EQ(run.execute().outcome, c.outcome);
+    EXPECT_EQ(run.statusLine(), c.status);
+    EXPECT_EQ(run.report.lastCounts.position, c.positionCount);
+    EXPECT_EQ(run.report.lastCounts.depth, c.depthCount);
+    EXPECT_EQ(run.mismatchTexts(), c.messages);
+    EXPECT_EQ(folder.exists("run/line7.raw"), c.rawSurveyFile);
 }
 
-TEST_F(ExportTest, FailedPositionConversionLeavesItsMessageAndTheCountsDiffer) {
-    writeInputs(10, 0);
-    testing::WriteFile(run.request.positionInput,
-                       testing::PositionFileOfLines(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n");
+using testing::DepthFileOfLines;
+using testing::PositionFileOfLines;
+constexpr auto kDone = ExportReport::Outcome::Done;
+constexpr auto kFailed = ExportReport::Outcome::Failed;
 
-    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Output TimeTag Error");
-    EXPECT_EQ(run.report.lastCounts.position, 0);
-    EXPECT_EQ(run.report.lastCounts.depth, 5);
-    EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=5"}));
-}
+INSTANTIATE_TEST_SUITE_P(Pairs, ExportCounts,
+                         ::testing::Values(CountCase{"DifferentCountsAreShownInAMessageBoxAfterDone",
+                                                     DepthFileOfLines(240),
+                                                     PositionFileOfLines(120),
+                                                     kDone,
+                                                     "Done",
+                                                     119,
+                                                     120,
+                                                     {"pos_cnt=119 snd_cnt=120"},
+                                                     true},
+                                           CountCase{"EqualCountsShowNoMessageBox",
+                                                     DepthFileOfLines(240),
+                                                     PositionFileOfLines(121),
+                                                     kDone,
+                                                     "Done",
+                                                     120,
+                                                     120,
+                                                     {},
+                                                     true},
+                                           CountCase{"PositionFileWithoutDataLinesIsDoneWithCountMinusOne",
+                                                     DepthFileOfLines(2),
+                                                     PositionFileOfLines(0),
+                                                     kDone,
+                                                     "Done",
+                                                     -1,
+                                                     1,
+                                                     {"pos_cnt=-1 snd_cnt=1"},
+                                                     true},
+                                           CountCase{"PositionFileWithOneDataLineIsDoneWithCountZero",
+                                                     DepthFileOfLines(2),
+                                                     PositionFileOfLines(1),
+                                                     kDone,
+                                                     "Done",
+                                                     0,
+                                                     1,
+                                                     {"pos_cnt=0 snd_cnt=1"},
+                                                     true},
+                                           CountCase{"DepthReadErrorSkipsThePositionConversion",
+                                                     DepthFileOfLines(2) + "D,10:31:00,12.5\n",
+                                                     PositionFileOfLines(3),
+                                                     kFailed,
+                                                     "Bin Read Error",
+                                                     0,
+                                                     0,
+                                                     {},
+                                                     false},
+                                           CountCase{"DepthFileWithoutDataSkipsThePositionConversion",
+                                                     DepthFileOfLines(1),
+                                                     PositionFileOfLines(3),
+                                                     kFailed,
+                                                     "Bin No Data Error",
+                                                     0,
+                                                     0,
+                                                     {},
+                                                     false},
+                                           CountCase{
+                                               "FailedPositionConversionLeavesItsMessageAndTheCountsDiffer",
+                                               DepthFileOfLines(10),
+                                               PositionFileOfLines(2) + "5432109.87,512345.67,12.34,12.49,10:31:00\n",
+                                               kFailed,
+                                               "Raw Output TimeTag Error",
+                                               0,
+                                               5,
+                                               {"pos_cnt=0 snd_cnt=5"},
+                                               false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportTest, FixedScalesGoIntoEveryRecordAndTheFileScalesAreIgnored) {
     run.request.settings.scalesFromPositionFile = false;
@@ -240,41 +293,6 @@ TEST_F(ExportTest, PositionPathWithoutFolderPutsTheOutputsInTheWorkingFolder) {
     EXPECT_EQ(run.statusLine(), "Done");
     EXPECT_TRUE(folder.exists("run/line7.raw"));
     EXPECT_TRUE(folder.exists("run/line7.bin"));
-}
-
-// An output that names an input is refused with that output's error and the input keeps its content.
-TEST_F(ExportTest, SoundingFileNamingAnInputIsRefused) {
-    writeInputs(4, 3);
-    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
-        SCOPED_TRACE(input);
-        const std::string before = testing::ReadFile(input);
-        fs::remove(folder.root() / "run/line7.bin");
-        fs::create_hard_link(input, folder.root() / "run/line7.bin");
-
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), before);
-        EXPECT_FALSE(folder.exists("run/line7.raw"));
-    }
-}
-
-TEST_F(ExportTest, RawFileNamingAnInputIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(4, 3);
-    for (const std::string& input : {run.request.depthInput, run.request.positionInput}) {
-        SCOPED_TRACE(input);
-        const std::string before = testing::ReadFile(input);
-        run.mismatches.clear();
-        fs::remove(folder.root() / "run/line7.raw");
-        fs::create_symlink(input, folder.root() / "run/line7.raw");
-
-        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-        EXPECT_EQ(testing::ReadFile(input), before);
-        EXPECT_EQ(run.mismatchTexts(), (std::vector<std::string>{"pos_cnt=0 snd_cnt=2"}));
-    }
 }
 
 TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread) {

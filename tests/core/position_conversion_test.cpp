@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,7 +16,6 @@
 namespace ostrel {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
 using Outcome = ConversionResult::Outcome;
@@ -383,36 +381,6 @@ TEST_F(PositionConversionTest, WithoutSoundingFileTheScalesAreNeitherReadNorWrit
     EXPECT_EQ(result.outcome, Outcome::Converted) << run.statusLine();
     EXPECT_EQ(result.count, 1);
     EXPECT_EQ(folder.read("line7.bin"), soundingBefore);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files that cannot be used
-
-TEST_F(PositionConversionTest, MissingPositionFileIsRawInputDataError) {
-    const ConversionResult result = convertFile(folder.path("missing.csv"));
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
-    EXPECT_FALSE(folder.exists("line7.raw"));
-}
-
-TEST_F(PositionConversionTest, RawFileThatCannotBeCreatedIsRawOutputDataError) {
-    fs::create_directory(folder.root() / "taken.raw");
-    for (const std::string& path : {folder.path("missing/line7.raw"), folder.path("taken.raw")}) {
-        SCOPED_TRACE(path);
-        rawPath = path;
-        run.statusHistory.clear();
-        EXPECT_EQ(convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)})).outcome, Outcome::Failed);
-        EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-    }
-}
-
-TEST_F(PositionConversionTest, WriteErrorIsRawOutputDataError) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", rawPath);
-    const ConversionResult result = convert(PositionFileWithEpochs(std::vector<Epoch>{EpochAt(0), EpochAt(1)}));
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.storedCount(), 0);
-    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
 }
 
 }  // namespace

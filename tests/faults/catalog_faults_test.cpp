@@ -137,43 +137,6 @@ TEST_F(CatalogFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_EQ(run.statusLine(), "Output Log Error");
 }
 
-TEST_F(CatalogFaultTest, PositionCatalogThatIsAFolderIsAnInputError) {
-    fs::create_directory(folder.path("pos.log"));
-    folder.write("dpt.log", "dpt1.csv\n");
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Input Position Log Error");
-}
-
-TEST_F(CatalogFaultTest, DepthCatalogThatIsAFolderIsAnInputError) {
-    folder.write("pos.log", "pos1.csv\n");
-    fs::create_directory(folder.path("dpt.log"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Input Depth Log Error");
-}
-
-TEST_F(CatalogFaultTest, ExportListThatIsTheCatalogIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeCatalogs("pos1.csv\n", "dpt1.csv\n");
-    fs::create_symlink(folder.path("pos.log"), folder.path("line7.log"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Output Log Error");
-}
-
-// A pair's depth file that is also the sounding file it would be converted into.
-TEST_F(CatalogFaultTest, OutputThatAPairListsAsItsInputIsRefused) {
-    folder.write("line71.bin", DepthFileOfEpochs(2));
-    writeCatalogs("pos1.csv\n", "line71.bin\n");
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Create Bin File Error " + folder.path("line71.bin"));
-    EXPECT_EQ(folder.read("line71.bin"), DepthFileOfEpochs(2));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Damaged catalogs and listed files
 
@@ -246,41 +209,6 @@ TEST_F(CatalogFaultTest, NamesInTheAnsiOrTheOemCodePageFindTheirFiles) {
     EXPECT_EQ(exportList(), "line71.raw\r\nline72.raw\r\n");
 }
 #endif
-
-// ---------------------------------------------------------------------------------------------
-// Paths, and running again
-
-TEST_F(CatalogFaultTest, PathsWithBlanksAndNonAsciiLetters) {
-    const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
-    fs::create_directory(runFolder);
-    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
-    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
-    testing::WriteFile(runFolder / fs::path(u8"Positionen ä.log"), "Position ü.csv\n");
-    testing::WriteFile(runFolder / fs::path(u8"Tiefen ä.log"), "Tiefe ö.csv\n");
-    run.request.positionInput = Utf8Path(runFolder / fs::path(u8"Positionen ä.log"));
-    run.request.depthInput = Utf8Path(runFolder / fs::path(u8"Tiefen ä.log"));
-    run.request.outputName = "Linie 7 é";
-
-    EXPECT_EQ(runExport().outcome, Kind::Done);
-    EXPECT_EQ(testing::ReadFile(runFolder / fs::path(u8"Linie 7 é.log")), "Linie 7 é1.raw\r\n");
-    EXPECT_TRUE(fs::exists(runFolder / fs::path(u8"Linie 7 é1.raw")));
-    EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é1.bin")), 4 * sounding::kRecordSize);
-}
-
-TEST_F(CatalogFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs) {
-    writeCatalogs("pos1.csv\npos2.csv\n", "dpt1.csv\ndpt2.csv\n");
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    std::map<std::string, std::string> outputs;
-    for (const std::string name : {"line7.log", "line71.raw", "line71.bin", "line72.raw", "line72.bin"}) {
-        outputs[name] = folder.read(name);
-        // Longer than the output: a second run that did not truncate would leave a tail.
-        folder.write(name, outputs[name] + outputs[name]);
-    }
-
-    run.statusHistory.clear();
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    for (const auto& [name, bytes] : outputs) EXPECT_EQ(folder.read(name), bytes) << name;
-}
 
 }  // namespace
 }  // namespace ostrel

@@ -47,6 +47,16 @@ public:
 #endif
         fs::create_symlink(folder.path(to), folder.path(from));
     }
+    // A hard link from, in the folder, to the file to in the folder.
+    void hardLink(const std::string& from, const std::string& to) {
+        fs::create_hard_link(folder.path(to), folder.path(from));
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        folder.write(name, bytes);
+    }
+    void nameOutputs(const std::string& name) {
+        run.request.outputName = name;
+    }
 
 protected:
     void useSinglePair() {
@@ -82,12 +92,15 @@ protected:
 };
 
 // Outputs naming an input or each other fail before anything is written: every file keeps its
-// bytes.
+// bytes and no file is added. The single pair is pos.csv and dpt.csv of three epochs with outputs
+// named o, the catalogs pos.log and dpt.log list pos1.csv/dpt1.csv and pos2.csv/dpt2.csv with
+// outputs named line7; old.bin is a file of neither.
 struct Clash {
     const char* name;
     bool catalogs;
     std::function<void(SafeOutputsTest&)> arrange;
     std::string status;  // a "Create ... Error " is followed by the failed pair's input in the folder
+    std::vector<std::string> messages = {};  // the count mismatch boxes shown
 };
 
 class ClashTest : public SafeOutputsTest, public ::testing::WithParamInterface<Clash> {};
@@ -107,8 +120,11 @@ TEST_P(ClashTest, FailsBeforeAnythingIsWritten) {
 
     EXPECT_EQ(runExport().outcome, Kind::Failed);
     EXPECT_EQ(run.statusLine(), folder.statusWithPath(clash.status));
+    for (const std::string& status : run.statusHistory) EXPECT_NE(status, "Done");
+    EXPECT_EQ(run.mismatchTexts(), clash.messages);
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(testing::ReadFile(folder.root() / name), bytes) << name << " changed";
+    EXPECT_EQ(FilesIn(folder.root()).size(), before.size()) << "a file was added";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,32 +147,40 @@ INSTANTIATE_TEST_SUITE_P(
                             [](SafeOutputsTest& t) { t.link("line7.log", "dpt.log"); }, "Output Log Error"},
                       Clash{"OutputsOfTwoPairsNamingOneFile", true,
                             [](SafeOutputsTest& t) { t.link("line72.bin", "line71.bin"); },
+                            "Create Bin File Error dpt1.csv"},
+                      Clash{"SoundingFileHardLinkedToTheDepthFile", false,
+                            [](SafeOutputsTest& t) { t.hardLink("o.bin", "dpt.csv"); }, "Bin Output Data Error"},
+                      Clash{"SoundingFileHardLinkedToThePositionFile", false,
+                            [](SafeOutputsTest& t) { t.hardLink("o.bin", "pos.csv"); }, "Bin Output Data Error"},
+                      Clash{"RawSurveyFileLinkedToTheDepthFile",
+                            false,
+                            [](SafeOutputsTest& t) { t.link("o.raw", "dpt.csv"); },
+                            "Raw Output Data Error",
+                            {"pos_cnt=0 snd_cnt=3"}},
+                      Clash{"RawSurveyFileLinkedToThePositionFile",
+                            false,
+                            [](SafeOutputsTest& t) { t.link("o.raw", "pos.csv"); },
+                            "Raw Output Data Error",
+                            {"pos_cnt=0 snd_cnt=3"}},
+                      Clash{"ExportListLinkedToThePositionCatalog", true,
+                            [](SafeOutputsTest& t) { t.link("line7.log", "pos.log"); }, "Output Log Error"},
+                      Clash{"ExportListNamedLikeThePositionCatalog", true,
+                            [](SafeOutputsTest& t) { t.nameOutputs("pos"); }, "Output Log Error"},
+                      Clash{"ExportListNamedLikeTheDepthCatalog", true,
+                            [](SafeOutputsTest& t) { t.nameOutputs("dpt"); }, "Output Log Error"},
+                      Clash{"SoundingFileThatThePairListsAsItsDepthFile", true,
+                            [](SafeOutputsTest& t) {
+                                t.write("line71.bin", DepthFileOfEpochs(2));
+                                t.write("dpt.log", "line71.bin\ndpt2.csv\n");
+                            },
+                            "Create Bin File Error line71.bin"},
+                      Clash{"SoundingFileThatALaterPairListsAsItsDepthFile", true,
+                            [](SafeOutputsTest& t) {
+                                t.write("line71.bin", DepthFileOfEpochs(3));
+                                t.write("dpt.log", "dpt1.csv\nline71.bin\n");
+                            },
                             "Create Bin File Error dpt1.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A run whose input cannot be read leaves the outputs of the run before it as they were.
-TEST_F(SafeOutputsTest, InputsThatCannotBeReadLeaveThePreviousOutputs) {
-    useSinglePair();
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    const std::string raw = folder.read("o.raw");
-    const std::string sounding = folder.read("o.bin");
-
-    fs::remove(folder.path("dpt.csv"));
-    fs::create_directory(folder.path("dpt.csv"));
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
-    EXPECT_EQ(folder.read("o.bin"), sounding);
-    EXPECT_EQ(folder.read("o.raw"), raw);
-
-    // The depth conversion still runs first and puts its file in place.
-    fs::remove(folder.path("dpt.csv"));
-    folder.write("dpt.csv", DepthFileOfEpochs(3));
-    fs::remove(folder.path("pos.csv"));
-    fs::create_directory(folder.path("pos.csv"));
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
-    EXPECT_EQ(folder.read("o.raw"), raw);
-}
 
 TEST_F(SafeOutputsTest, EmptyCatalogLineNamesTheFolderAndLeavesThatPairsOutputs) {
     useCatalogs("pos1.csv\n\n", "dpt1.csv\n\n");

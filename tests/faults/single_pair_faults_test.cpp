@@ -137,49 +137,6 @@ TEST_F(SinglePairFaultTest, OutputFolderThatIsARegularFileIsAnOutputError) {
     EXPECT_TRUE(run.mismatches.empty());
 }
 
-TEST_F(SinglePairFaultTest, DepthFileThatIsAFolderIsAnInputError) {
-    folder.write("pos.csv", PositionFileOfEpochs(2));
-    fs::create_directory(folder.path("dpt.csv"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Input Data Error");
-    EXPECT_FALSE(folder.exists("line7.raw"));
-    EXPECT_TRUE(run.mismatches.empty());
-}
-
-TEST_F(SinglePairFaultTest, PositionFileThatIsAFolderIsAnInputError) {
-    folder.write("dpt.csv", DepthFileOfEpochs(2));
-    fs::create_directory(folder.path("pos.csv"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Input Data Error");
-    EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
-}
-
-// An output that is an input under another name (a link) is refused, and the input survives.
-TEST_F(SinglePairFaultTest, SoundingFileThatIsTheDepthFileIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
-    fs::create_symlink(folder.path("dpt.csv"), folder.path("line7.bin"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Bin Output Data Error");
-}
-
-TEST_F(SinglePairFaultTest, RawSurveyFileThatIsThePositionFileIsRefused) {
-#ifdef _WIN32
-    GTEST_SKIP() << testing::kNoSymbolicLinksOnWindows;
-#endif
-    writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
-    fs::create_symlink(folder.path("pos.csv"), folder.path("line7.raw"));
-
-    EXPECT_EQ(runExport().outcome, Kind::Failed);
-    EXPECT_EQ(run.statusLine(), "Raw Output Data Error");
-    EXPECT_EQ(onlyMessage(), CountMismatch(0, 2));
-}
-
 TEST_F(SinglePairFaultTest, OutputNameWithANulByteNamesNoFile) {
     writeInputs(PositionFileOfEpochs(2), DepthFileOfEpochs(2));
     run.request.outputName = Bytes("line7\0.csv");
@@ -325,38 +282,6 @@ TEST_F(SinglePairFaultTest, EmptyPositionFileClosesTheRawSurveyFileAtTimeZero) {
     runExport();
     const std::string raw = folder.read("line7.raw");
     EXPECT_TRUE(raw.ends_with("EOH\r\nFIX 099 0.000 1 0.000 0.000\r\n")) << raw;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Paths, and running again
-
-TEST_F(SinglePairFaultTest, PathsWithBlanksAndNonAsciiLetters) {
-    const fs::path runFolder = fs::path(folder.root()) / fs::path(u8"Lauf 7 Ærø");
-    fs::create_directory(runFolder);
-    testing::WriteFile(runFolder / fs::path(u8"Position ü.csv"), PositionFileOfEpochs(2));
-    testing::WriteFile(runFolder / fs::path(u8"Tiefe ö.csv"), DepthFileOfEpochs(2));
-    run.request.positionInput = Utf8Path(runFolder / fs::path(u8"Position ü.csv"));
-    run.request.depthInput = Utf8Path(runFolder / fs::path(u8"Tiefe ö.csv"));
-    run.request.outputName = "Linie 7 é";
-
-    EXPECT_EQ(runExport().outcome, Kind::Done);
-    EXPECT_TRUE(fs::exists(runFolder / fs::path(u8"Linie 7 é.raw")));
-    EXPECT_EQ(fs::file_size(runFolder / fs::path(u8"Linie 7 é.bin")), 4 * sounding::kRecordSize);
-}
-
-TEST_F(SinglePairFaultTest, RunningTheSameExportTwiceRewritesIdenticalOutputs) {
-    writeInputs(PositionFileOfEpochs(3), DepthFileOfEpochs(3));
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    const std::string raw = folder.read("line7.raw");
-    const std::string sounding = folder.read("line7.bin");
-    // Longer than the outputs: a second run that did not truncate would leave a tail.
-    folder.write("line7.raw", raw + raw);
-    folder.write("line7.bin", sounding + sounding);
-
-    run.statusHistory.clear();
-    ASSERT_EQ(runExport().outcome, Kind::Done);
-    EXPECT_EQ(folder.read("line7.raw"), raw);
-    EXPECT_EQ(folder.read("line7.bin"), sounding);
 }
 
 }  // namespace

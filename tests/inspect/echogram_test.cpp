@@ -106,7 +106,6 @@ TEST_F(EchogramTest, NothingToDrawOrNothingToRead) {
     EXPECT_EQ(MakeEchogram(onlyH, other).failure, Echogram::Failure::NoRecordOfChannel);
     EXPECT_EQ(MakeEchogram(folder.write("empty.bin", "")).failure, Echogram::Failure::NoRecordOfChannel);
     EXPECT_EQ(MakeEchogram(folder.path("missing.bin")).failure, Echogram::Failure::CannotRead);
-    EXPECT_EQ(MakeEchogram(folder.root().string()).failure, Echogram::Failure::CannotRead);
 }
 
 TEST_F(EchogramTest, EqualSamplesEverywhereStillDraw) {

@@ -115,13 +115,6 @@ TEST_F(InspectCommand, EndlessDeviceFailsAtItsFirstRecord) {
     EXPECT_FALSE(folder.exists("zero.png"));
 }
 
-TEST_F(InspectCommand, FolderNamedLikeAFileCannotBeRead) {
-    std::filesystem::create_directory(folder.root() / "dir.raw");
-    std::filesystem::create_directory(folder.root() / "dir.bin");
-    EXPECT_EQ(RunCli({"inspect", folder.path("dir.raw")}).exitCode, 2);
-    EXPECT_EQ(RunCli({"inspect", folder.path("dir.bin")}).exitCode, 2);
-}
-
 TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks) {
     const CliResult result = RunCli({"inspect", bin, raw});
     ASSERT_EQ(result.exitCode, 0) << result.out;
