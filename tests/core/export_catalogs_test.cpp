@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
+using testing::WorkingFolder;
 
 std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\n") {
     std::string text;

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RecordingExport;
 using testing::TempFolderTest;
+using testing::WorkingFolder;
 
 // ---------------------------------------------------------------------------------------------
 // Building a survey run
