@@ -209,7 +209,8 @@ TEST_F(DialogTest, CountMismatchBoxHoldsTheRunUntilDismissed) {
 
     const HWND box = dialog.waitForWindowOnTop(L"Record Count Missmatch");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box), L"pos_cnt=7 snd_cnt=8\n");
+    // The counts, and below them the pair they belong to.
+    EXPECT_EQ(BoxText(box), L"pos_cnt=7 snd_cnt=8\npair 1: short_pos.csv and sample_dpt.csv\n");
     Sleep(300);  // time enough to convert pair 2, were the run not held
     EXPECT_FALSE(std::filesystem::exists(survey / "run2.raw"));
     EXPECT_FALSE(IsEnabled(dialog.button(L"Export")));
