@@ -129,7 +129,7 @@ TEST_F(CatalogNames, WindowsFindsTheFileOfALineInTheAnsiCodePage) {
     const std::string line(ansi, static_cast<std::size_t>(size));
     EXPECT_EQ(namesOf(line + "\r\n"), std::vector<std::string>{line});
     const std::string file = folder.write("Messung \xC3\xA4.csv", "");
-    EXPECT_EQ(ListedPath(Utf8Path(folder.root().make_preferred()), line), file);
+    EXPECT_EQ(ListedPath(Utf8Path(std::filesystem::path(folder.root()).make_preferred()), line), file);
 }
 #endif
 
