@@ -1,5 +1,5 @@
 # Sourced by the scripts that run Windows programs with windows under wine (scripts/windows.sh,
-# scripts/windows_installer.sh): a virtual X display, and a wine prefix that draws as Windows does.
+# scripts/check_windows_installer.sh): a virtual X display, and a wine prefix that draws as Windows does.
 
 # An X server in memory on a display number of its own, so that runs beside each other and a
 # desktop session stay apart; DISPLAY points at it until stop_virtual_display.
