@@ -8,6 +8,7 @@
 #   scripts/check_windows_installer.sh dist/ostrelconv-0.1-windows-x86_64.msi 0.1.0 OLDER.msi
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$OSTREL_ROOT/scripts/wine_display.sh"
 
 readonly OSTREL_INSTALLER_CHECK_PACKAGES=(wine)
 readonly msi="$(realpath "$1")"
@@ -31,7 +32,7 @@ unset DISPLAY WAYLAND_DISPLAY
 work="$(mktemp -d)"
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work" "$WINEPREFIX"' EXIT
+trap 'stop_wine_server; rm -rf "$work" "$WINEPREFIX"' EXIT
 mkdir -p "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1
 

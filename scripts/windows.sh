@@ -30,7 +30,7 @@ mkdir -p "$WINEPREFIX"
 # A server left by an interrupted run of this script is stopped first.
 wineserver -k 2>/dev/null || true
 start_virtual_display
-trap 'wineserver -k 2>/dev/null || true; stop_virtual_display' EXIT
+trap 'stop_wine_server; stop_virtual_display' EXIT
 wineserver -p
 # Wine's own background processes start here, and not inside the first test, whose output
 # CTest would otherwise wait for until they end.

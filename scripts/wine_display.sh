@@ -1,5 +1,6 @@
-# Sourced by the scripts that run Windows programs with windows under wine (scripts/windows.sh,
-# scripts/check_windows_installer.sh): a virtual X display, and a wine prefix that draws as Windows does.
+# Sourced by the scripts that run Windows programs under wine (scripts/windows.sh,
+# scripts/check_windows_installer.sh): a virtual X display, a wine prefix that draws as Windows
+# does, and a wine server that leaves nothing behind.
 
 # An X server in memory on a display number of its own, so that runs beside each other and a
 # desktop session stay apart; DISPLAY points at it until stop_virtual_display.
@@ -38,4 +39,20 @@ prepare_prefix_for_windows() {
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x800 /f >/dev/null 2>&1
   cp -u /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# Stops the wine server of $WINEPREFIX and removes the folder it keeps its socket in, which wine
+# makes under /tmp (wine-XXXXXX/server-<device>-<inode of the prefix>) and leaves behind.
+stop_wine_server() {
+  [[ -d "$WINEPREFIX" ]] || return 0
+  local server
+  server="server-$(stat -c %D "$WINEPREFIX")-$(printf '%x' "$(stat -c %i "$WINEPREFIX")")"
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local folder
+  for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+    [[ -d "$folder" ]] || continue
+    rm -rf "$folder"
+    rmdir "$(dirname "$folder")" 2>/dev/null || true
+  done
 }
