@@ -181,7 +181,7 @@ bool TerminalProgress::stopRequested() const {
 void TerminalProgress::countMismatch(const PairCounts& counts, std::string_view pair) {
     clearProgress();
     err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n';
-    if (!pair.empty()) err_ << pair << '\n';
+    if (!pair.empty()) err_ << NameWithControlBytesEscaped(pair) << '\n';
     err_ << std::flush;
 }
 
@@ -225,7 +225,8 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
         err << "ostrelconv-cli: stopped by signal " << StopSignal()
             << "; nothing was replaced for the unfinished pair\n";
     }
-    for (const std::string& warning : report.warnings) err << "ostrelconv-cli: " << warning << '\n';
+    for (const std::string& warning : report.warnings)
+        err << "ostrelconv-cli: " << NameWithControlBytesEscaped(warning) << '\n';
     if (!report.detail.empty()) err << "ostrelconv-cli: " << NameWithControlBytesEscaped(report.detail) << '\n';
     err << std::flush;
     if (report.status) out << *report.status << '\n';

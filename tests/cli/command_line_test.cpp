@@ -361,6 +361,24 @@ TEST_F(RunOnSample, ControlBytesOfANameAreEscapedOnTheStatusLine) {
     EXPECT_EQ(result.out, "Create Bin File Error " + folder.path("x\\x1B[2K\\x0DDone \xC3\xA4\\x7F") + "\n");
 }
 
+// A pair whose names would steer the terminal is named on stderr with those bytes escaped: the
+// line under a count mismatch, and the warnings.
+TEST_F(RunOnSample, ControlBytesOfANameAreEscapedOnStandardError) {
+#ifndef _WIN32
+    std::string position = folder.read("sample_pos.csv");
+    position.erase(position.rfind('\n', position.size() - 2) + 1);
+    folder.write("s\033[2K_pos.csv", position);
+    folder.write("pos.log", "s\033[2K_pos.csv\n");
+    folder.write("dpt.log", "sample_dpt.csv\n");
+    const RunResult result = RunCli({folder.path("pos.log"), folder.path("dpt.log"), "day"});
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
+    EXPECT_EQ(result.err.find('\033'), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("pair 1: s\\x1B[2K_pos.csv and sample_dpt.csv"), std::string::npos) << result.err;
+#else
+    GTEST_SKIP() << "Windows names hold no control characters";
+#endif
+}
+
 // stdout holds the status line alone; stderr says where and why, before it.
 TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
     struct Case {
