@@ -142,6 +142,20 @@ protected:
         return process;
     }
 
+    // Sends signal until the process has ended (two signals sent at once may arrive as one), then
+    // closes the pipe it read; its exit code, nothing when it did not end within 20 s.
+    std::optional<int> signalUntilEnded(Process& process, int signal) {
+        std::optional<int> exitCode;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
+            process.signal(signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(pipe);
+        pipe = -1;
+        return exitCode;
+    }
+
     void TearDown() override {
         if (pipe >= 0) ::close(pipe);
     }
@@ -217,16 +231,7 @@ TEST_F(ProcessFaultTest, SecondSignalEndsTheExportAtOnceAndRemovesItsUnfinishedF
     for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         SCOPED_TRACE(signal);
         Process process = startWithStalledDepthFile();
-        // Two signals sent at once may arrive as one: the signal is sent again until the process
-        // has ended.
-        std::optional<int> exitCode;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
-            process.signal(signal);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ::close(pipe);
-        pipe = -1;
+        const std::optional<int> exitCode = signalUntilEnded(process, signal);
 
         EXPECT_EQ(exitCode, 128 + signal);
         EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
@@ -260,14 +265,7 @@ TEST_F(ProcessFaultTest, InspectionOfAStalledPipeStopsOnASignal) {
                         folder.path("err.txt"));
         pipe = ::open(folder.path("stalled.bin").c_str(), O_WRONLY);
         ASSERT_GE(pipe, 0);
-        std::optional<int> exitCode;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
-            process.signal(signal);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ::close(pipe);
-        pipe = -1;
+        const std::optional<int> exitCode = signalUntilEnded(process, signal);
 
         EXPECT_EQ(exitCode, 128 + signal);
         EXPECT_EQ(folder.read("out.txt"), "");
