@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "cli/stop_signals.h"
 #include "conversion/failure_detail.h"
 #include "export/export_command.h"
+#include "files/file_system.h"
 #include "options/command_line_options.h"
+#include "pairing/day_plan.h"
 #include "text/messages.h"
+#include "text/time_text.h"
 #include "text/utf8.h"
 #include "version/version.h"
 
@@ -19,74 +23,112 @@ namespace ostrel::cli {
 namespace {
 
 constexpr options::Option kOptions[] = {
-    {"--draft", true},
-    {"--scale-width", true},
-    {"--end-of-scale", true},
-    {"--fixed-scales", false},
+    {"--draft", true}, {"--scale-width", true}, {"--end-of-scale", true}, {"--fixed-scales", false},
+    {"--into", true},  {"--report", true},
 };
 
-// Puts one given option into the settings. A scale given by value means the scales no longer come
-// from the position file.
-void Apply(const options::GivenOption& option, ExportSettings& settings) {
+constexpr options::Option kFolderOptions[] = {
+    {"--draft", true},        {"--scale-width", true}, {"--end-of-scale", true}, {"--fixed-scales", false},
+    {"--into", true},         {"--report", true},      {"--recursive", false},   {"--dry-run", false},
+    {"--line", true},
+};
+
+// Puts one given setting into the settings; false for an option that is no setting. A scale given
+// by value means the scales no longer come from the position file.
+bool ApplySetting(const options::GivenOption& option, ExportSettings& settings) {
     if (option.name == "--draft") {
         settings.draft = option.value;
-        return;
+        return true;
     }
     if (option.name == "--scale-width") settings.scaleWidth = option.value;
     if (option.name == "--end-of-scale") settings.endOfScale = option.value;
-    settings.scalesFromPositionFile = false;
+    const bool scale = option.name == "--scale-width" || option.name == "--end-of-scale" || option.name == "--fixed-scales";
+    if (scale) settings.scalesFromPositionFile = false;
+    return scale;
 }
 
 ParsedArguments UsageError(std::string message) {
-    return {ParsedArguments::Kind::UsageError, {}, std::move(message)};
+    ParsedArguments parsed;
+    parsed.usageError = std::move(message);
+    return parsed;
 }
 
-int ExitCodeFor(const ExportReport& report) {
-    switch (report.outcome) {
-        case ExportReport::Outcome::Done:
-            return report.countMismatch() || !report.warnings.empty() ? exit_code::kDoneWithWarning : exit_code::kDone;
-        case ExportReport::Outcome::InvalidSetting: return exit_code::kUsageError;
-        case ExportReport::Outcome::Stopped: return exit_code::kStoppedBySignal + StopSignal();
-        case ExportReport::Outcome::Failed: break;
+// The command line's kind when it asks for no run: help, the version, or a usage error.
+std::optional<ParsedArguments> NoRun(const options::ParsedCommandLine& commandLine) {
+    ParsedArguments parsed;
+    switch (commandLine.kind) {
+        case options::ParsedCommandLine::Kind::Help: parsed.kind = ParsedArguments::Kind::Help; return parsed;
+        case options::ParsedCommandLine::Kind::Version: parsed.kind = ParsedArguments::Kind::Version; return parsed;
+        case options::ParsedCommandLine::Kind::UsageError: return UsageError(commandLine.usageError);
+        case options::ParsedCommandLine::Kind::Run: break;
     }
-    return exit_code::kFailed;
+    return std::nullopt;
+}
+
+std::string ArgumentCount(std::size_t count) {
+    return std::to_string(count) + " argument" + (count == 1 ? "" : "s");
 }
 
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     const options::ParsedCommandLine commandLine = options::ParseCommandLine(arguments, kOptions);
-    switch (commandLine.kind) {
-        case options::ParsedCommandLine::Kind::Help: return {ParsedArguments::Kind::Help, {}, {}};
-        case options::ParsedCommandLine::Kind::Version: return {ParsedArguments::Kind::Version, {}, {}};
-        case options::ParsedCommandLine::Kind::UsageError: return UsageError(commandLine.usageError);
-        case options::ParsedCommandLine::Kind::Run: break;
-    }
+    if (std::optional<ParsedArguments> noRun = NoRun(commandLine)) return std::move(*noRun);
     const std::vector<std::string_view>& files = commandLine.operands;
-    if (files.size() != 3) {
-        return UsageError("expected POSITION DEPTH OUTPUT, got " + std::to_string(files.size()) + " argument" +
-                          (files.size() == 1 ? "" : "s"));
+    if (files.size() != 3) return UsageError("expected POSITION DEPTH OUTPUT, got " + ArgumentCount(files.size()));
+    ParsedArguments parsed;
+    parsed.kind = ParsedArguments::Kind::Run;
+    ExportRequest& request = parsed.request;
+    for (const options::GivenOption& option : commandLine.options) {
+        if (ApplySetting(option, request.settings)) continue;
+        (option.name == "--into" ? request.outputFolder : request.recordPath) = option.value;
     }
-    ParsedArguments parsed{ParsedArguments::Kind::Run, {}, {}};
-    for (const options::GivenOption& option : commandLine.options) Apply(option, parsed.request.settings);
-    parsed.request.positionInput = files[0];
-    parsed.request.depthInput = files[1];
-    parsed.request.outputName = files[2];
+    request.positionInput = files[0];
+    request.depthInput = files[1];
+    request.outputName = files[2];
+    if (!request.outputFolder.empty() && IsAbsolutePath(request.outputName)) {
+        return UsageError("--into takes no absolute OUTPUT: \"" + request.outputName + "\" names its folder itself");
+    }
+    return parsed;
+}
+
+ParsedArguments ParseFolderArguments(std::span<const std::string_view> arguments) {
+    const options::ParsedCommandLine commandLine = options::ParseCommandLine(arguments, kFolderOptions);
+    if (std::optional<ParsedArguments> noRun = NoRun(commandLine)) return std::move(*noRun);
+    if (commandLine.operands.size() != 1) {
+        return UsageError("expected folder FOLDER, got " + ArgumentCount(commandLine.operands.size()));
+    }
+    ParsedArguments parsed;
+    parsed.kind = ParsedArguments::Kind::Run;
+    FolderRequest& request = parsed.folderRequest;
+    for (const options::GivenOption& option : commandLine.options) {
+        if (ApplySetting(option, request.settings)) continue;
+        if (option.name == "--into") request.outputFolder = option.value;
+        if (option.name == "--report") request.recordPath = option.value;
+        if (option.name == "--recursive") request.recursive = true;
+        if (option.name == "--dry-run") request.dryRun = true;
+        if (option.name == "--line") request.lines.emplace_back(option.value);
+    }
+    request.folder = commandLine.operands.front();
     return parsed;
 }
 
 std::string_view HelpText() {
     return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
+  or:  ostrelconv-cli folder [OPTION]... FOLDER
   or:  ostrelconv-cli inspect [OPTION]... FILE...
 
 Converts a survey run's position file and depth file into a raw survey file
 (.raw) and a sounding file (.bin), as the Export button of the conversion
-dialog does. The inspect command checks what an export wrote and draws
-echograms; "ostrelconv-cli inspect --help" explains it.
+dialog does; the folder command converts a day's folder of them. The inspect
+command checks what an export wrote and draws echograms; "ostrelconv-cli
+inspect --help" explains it.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
-  OUTPUT    the output base name, without folder or extension
+  OUTPUT    the output base name, without extension; an absolute OUTPUT is
+            taken as it is
+  FOLDER    a day's folder of position files and depth files (.csv)
 
 Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the
 folder of POSITION. Two .log catalogs list one file name per line, relative to
@@ -94,6 +136,12 @@ the folder of the POSITION catalog (for the depth files too); line n of both
 catalogs is pair n, which becomes OUTPUTn.raw and OUTPUTn.bin in that folder,
 and OUTPUT.log there lists the raw survey files written. Any other pair of
 inputs gives "Input Data Format Error".
+
+The folder command pairs every position file of FOLDER with the depth file
+whose times overlap its own (one of the same line name first) and converts
+each pair as a single pair into LINE.raw and LINE.bin, LINE being the position
+file's name without words such as pos or nav; FOLDER.log lists the raw survey
+files in time order. A pair that fails is reported and the next goes on.
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
   --draft CM          draft in centimetres, stored in every sounding record
@@ -105,21 +153,35 @@ Options (a value may also be given as --option=VALUE; -- ends the options):
   --fixed-scales      use the scale width and end of scale above instead of the
                       scale of each epoch read from the position file (its
                       field 42)
+  --into DIR          write the outputs and the export list into DIR (made when
+                      missing) instead of the folder of POSITION or FOLDER
+  --report FILE       write a record of the run as JSON to FILE (see the
+                      manual page for its fields), also when the run fails
   -h, --help          show this text and exit
       --version       show the program name and version and exit
+
+Options of the folder command only:
+  --recursive         the files of the subfolders too; each pair's outputs go
+                      into the subfolder of its position file
+  --dry-run           print the plan (each line with its two files and times,
+                      each file left out and why) and write nothing else
+  --line NAME         convert only the line NAME of the plan (repeatable)
 
 The settings are whole numbers from -32768 to 32767: an optional sign and
 decimal digits.
 
 Output:
-  stdout  the final status line, one line: "Done" or the error message
+  stdout  the final status line, one line: "Done" or the error message; of
+          the folder command first one line per pair as it ends (line, status,
+          epochs, warnings) and then a summary ("14 lines: 13 Done, 1 failed;
+          2 files left out")
   stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose
-          epoch counts differ (in a catalog run followed by the line naming the
-          pair), where and why the export failed (the file, the line and the
-          reason), a warning for every pair whose epoch times differ and for
-          catalogs of unequal length, the message of a setting that is not
-          valid; and when stderr is a terminal, the progress and at the end
-          the files written
+          epoch counts differ (in a catalog or folder run followed by the line
+          naming the pair), where and why the export or a pair failed (the
+          file, the line and the reason), the files left out of a folder, a
+          warning for every pair whose epoch times differ and for catalogs of
+          unequal length, the message of a setting that is not valid; and when
+          stderr is a terminal, the progress and at the end the files written
   Control bytes in file names are shown as \xHH.
 
 Every output is written beside its final name and put in place when its pair is
@@ -130,11 +192,13 @@ files are not replaced (stdout: "Export Stopped").
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
-  1    the export failed (stdout holds the error), or stdout or stderr could
-       not be written
-  2    wrong arguments, or a setting that is not valid
-  3    Done with a warning: a count mismatch, catalogs of unequal length, or
-       epoch times that differ
+  1    the export or a pair failed (stdout holds the error), a folder run was
+       refused before writing or its folder holds no pair, or stdout or
+       stderr could not be written
+  2    wrong arguments (also --into with an absolute OUTPUT), or a setting
+       that is not valid
+  3    Done with a warning: a count mismatch, catalogs of unequal length,
+       epoch times that differ, or a file of the folder left out
   129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
        SIGTERM
 )";
@@ -178,6 +242,10 @@ bool TerminalProgress::stopRequested() const {
     return StopSignal() != 0;
 }
 
+int TerminalProgress::stopSignal() const {
+    return StopSignal();
+}
+
 void TerminalProgress::countMismatch(const PairCounts& counts, std::string_view pair) {
     clearProgress();
     err_ << message::kCountMismatchCaption << ": " << CountMismatchText(counts) << '\n';
@@ -200,23 +268,65 @@ void TerminalProgress::paint(std::string_view text) {
 
 namespace {
 
-int RunExport(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    const ParsedArguments parsed = ParseArguments(arguments);
-    if (parsed.kind == ParsedArguments::Kind::Help) {
-        out << HelpText();
-        return exit_code::kDone;
-    }
-    if (parsed.kind == ParsedArguments::Kind::Version) {
-        out << "ostrelconv-cli " << kVersion << '\n';
-        return exit_code::kDone;
-    }
-    if (parsed.kind == ParsedArguments::Kind::UsageError) {
-        err << "ostrelconv-cli: " << parsed.usageError << "; see --help\n";
-        return exit_code::kUsageError;
+// A folder run's progress: besides the terminal's, the plan of a dry run and one line on stdout
+// for every pair as it ends, with where and why it failed on stderr.
+class FolderProgress : public TerminalProgress {
+public:
+    FolderProgress(std::ostream& out, std::ostream& err, bool errIsTerminal, bool dryRun)
+        : TerminalProgress(err, errIsTerminal), out_(out), dryRun_(dryRun) {}
+
+    void dayPlanned(const DayPlan& plan) override {
+        clearProgress();
+        if (dryRun_) {
+            for (const PlannedLine& line : plan.lines) {
+                out_ << NameWithControlBytesEscaped(line.line) << ": " << NameWithControlBytesEscaped(line.position)
+                     << " + " << NameWithControlBytesEscaped(line.depth) << ", "
+                     << TimeOfDayText(line.positionSpan.first) << " - " << TimeOfDayText(line.positionSpan.last)
+                     << '\n';
+            }
+        }
+        std::ostream& leftOut = dryRun_ ? out_ : err();
+        for (const LeftOutFile& file : plan.leftOut) {
+            leftOut << (dryRun_ ? "" : "ostrelconv-cli: ") << message::kLeftOut << NameWithControlBytesEscaped(file.path)
+                    << " (" << file.reason << ")\n";
+        }
+        leftOut << std::flush;
     }
 
-    TerminalProgress progress(err, errIsTerminal);
-    const ExportReport report = Export(parsed.request, progress);
+    void pairEnded(const PairRecord& pair) override {
+        clearProgress();
+        out_ << NameWithControlBytesEscaped(pair.line) << ": " << pair.status << ", " << pair.epochs << " epochs";
+        if (!pair.warnings.empty()) out_ << ", " << pair.warnings.size() << " warning" << (pair.warnings.size() == 1 ? "" : "s");
+        out_ << '\n' << std::flush;
+        if (!pair.detail.empty()) {
+            err() << "ostrelconv-cli: " << NameWithControlBytesEscaped(pair.line) << ": "
+                  << NameWithControlBytesEscaped(pair.detail) << '\n'
+                  << std::flush;
+        }
+    }
+
+private:
+    std::ostream& out_;
+    bool dryRun_;
+};
+
+// Help, the version or a usage error: what the command line asked instead of a run; nothing when
+// it asked for a run.
+std::optional<int> AnswerWithoutRun(const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
+    switch (parsed.kind) {
+        case ParsedArguments::Kind::Help: out << HelpText(); return exit_code::kDone;
+        case ParsedArguments::Kind::Version: out << "ostrelconv-cli " << kVersion << '\n'; return exit_code::kDone;
+        case ParsedArguments::Kind::UsageError:
+            err << "ostrelconv-cli: " << parsed.usageError << "; see --help\n";
+            return exit_code::kUsageError;
+        case ParsedArguments::Kind::Run: break;
+    }
+    return std::nullopt;
+}
+
+// How the run ended, on stderr and stdout, and its exit code.
+int ShowEnd(const ExportReport& report, TerminalProgress& progress, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
     progress.clearProgress();
     if (report.outcome == ExportReport::Outcome::InvalidSetting) {
         err << NameWithControlBytesEscaped(report.settingError) << '\n';
@@ -235,15 +345,32 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
         for (const std::string& file : report.writtenFiles)
             err << "ostrelconv-cli: " << message::kWrote << NameWithControlBytesEscaped(file) << '\n';
     }
-    return ExitCodeFor(report);
+    return ExitCodeOf(report, StopSignal());
+}
+
+int RunExport(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (const std::optional<int> code = AnswerWithoutRun(parsed, out, err)) return *code;
+    TerminalProgress progress(err, errIsTerminal);
+    const ExportReport report = Export(parsed.request, progress);
+    return ShowEnd(report, progress, out, err, errIsTerminal);
+}
+
+int RunFolder(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const ParsedArguments parsed = ParseFolderArguments(arguments);
+    if (const std::optional<int> code = AnswerWithoutRun(parsed, out, err)) return *code;
+    FolderProgress progress(out, err, errIsTerminal, parsed.folderRequest.dryRun);
+    const ExportReport report = ExportFolder(parsed.folderRequest, progress);
+    return ShowEnd(report, progress, out, err, errIsTerminal);
 }
 
 }  // namespace
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    const bool inspect = !arguments.empty() && arguments.front() == "inspect";
-    const int code =
-        inspect ? RunInspect(arguments.subspan(1), out, err) : RunExport(arguments, out, err, errIsTerminal);
+    const std::string_view command = arguments.empty() ? std::string_view() : arguments.front();
+    const int code = command == "inspect" ? RunInspect(arguments.subspan(1), out, err)
+                     : command == "folder" ? RunFolder(arguments.subspan(1), out, err, errIsTerminal)
+                                           : RunExport(arguments, out, err, errIsTerminal);
     out.flush();
     if (!out) err << "ostrelconv-cli: cannot write to standard output\n" << std::flush;
     const bool succeeded = code == exit_code::kDone || code == exit_code::kDoneWithWarning;

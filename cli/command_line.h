@@ -12,26 +12,22 @@
 
 namespace ostrel::cli {
 
-// What ostrelconv-cli returns to the shell.
-namespace exit_code {
-inline constexpr int kDone = 0;             // "Done", the two epoch counts agreed
-inline constexpr int kFailed = 1;           // the status line holds the error
-inline constexpr int kUsageError = 2;       // bad arguments, or a draft / scale setting that is not valid
-inline constexpr int kDoneWithWarning = 3;  // "Done", with a warning: a count mismatch, or what the report warns of
-// Stopped by a signal, as shells report it: 130 for SIGINT, 143 for SIGTERM.
-inline constexpr int kStoppedBySignal = 128;
-}  // namespace exit_code
+// What ostrelconv-cli returns to the shell: the core's exit codes (export/export_command.h).
+namespace exit_code = ostrel::exit_code;
 
 struct ParsedArguments {
     enum class Kind { Run, Help, Version, UsageError };
 
     Kind kind = Kind::UsageError;
-    ExportRequest request;   // when Run; the settings' defaults are the dialog's
-    std::string usageError;  // when UsageError
+    ExportRequest request;        // when Run; the settings' defaults are the dialog's
+    FolderRequest folderRequest;  // when Run of the folder command
+    std::string usageError;       // when UsageError
 };
 
 // The arguments after the program name.
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
+// The arguments after "folder".
+ParsedArguments ParseFolderArguments(std::span<const std::string_view> arguments);
 
 std::string_view HelpText();
 
@@ -52,9 +48,13 @@ public:
     bool stopRequested() const override;
     void inputRead(std::string_view file, std::int64_t bytes, std::int64_t size) override;
     void countMismatch(const PairCounts& counts, std::string_view pair) override;
+    int stopSignal() const override;
 
     // Removes the progress line from the terminal.
     void clearProgress();
+
+protected:
+    std::ostream& err() { return err_; }
 
 private:
     void paint(std::string_view text);

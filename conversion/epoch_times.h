@@ -17,6 +17,9 @@ public:
     void compare(std::int64_t soundingMilliseconds, std::int64_t rawMilliseconds);
 
     std::int64_t compared() const { return compared_; }
+    // The raw survey file's times of the first and the last epoch compared (0 before any).
+    std::int64_t firstRawTime() const { return firstRawTime_; }
+    std::int64_t lastRawTime() const { return lastRawTime_; }
     // Epochs whose two times lie more than the tolerance apart.
     std::int64_t differing() const { return differing_; }
     // The first such epoch (counted from 0) and its two times.
@@ -29,6 +32,8 @@ public:
 
 private:
     std::int64_t compared_ = 0;
+    std::int64_t firstRawTime_ = 0;
+    std::int64_t lastRawTime_ = 0;
     std::int64_t differing_ = 0;
     std::int64_t firstEpoch_ = -1;
     std::int64_t firstSounding_ = 0;

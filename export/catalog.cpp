@@ -67,10 +67,6 @@ bool Exists(const std::string& path) {
     return KindOfFile(path) != FileKind::Missing;
 }
 
-bool IsAbsolute(const std::string& name) {
-    return FsPath(name).has_root_directory();
-}
-
 }  // namespace
 
 std::string ListedPath(const std::string& folder, std::string_view line) {
@@ -78,7 +74,7 @@ std::string ListedPath(const std::string& folder, std::string_view line) {
     for (const std::string& name : names) {
         const std::string inFolder = JoinPath(folder, name);
         if (Exists(inFolder)) return inFolder;
-        if (IsAbsolute(name) && Exists(name)) return JoinPath({}, name);
+        if (IsAbsolutePath(name) && Exists(name)) return JoinPath({}, name);
     }
     return JoinPath(folder, names.front());
 }

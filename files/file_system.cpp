@@ -160,4 +160,17 @@ bool RemoveFile(const std::string& path) {
     return fs::remove(FsPath(path), error);
 }
 
+bool IsAbsolutePath(const std::string& path) {
+    return FsPath(path).has_root_directory();
+}
+
+int MakeFolders(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(FsPath(path), error);
+    if (!error) return 0;
+    // As an errno value where the system's error has one (on Windows its own codes are mapped).
+    const std::error_condition condition = error.default_error_condition();
+    return condition.category() == std::generic_category() ? condition.value() : 0;
+}
+
 }  // namespace ostrel

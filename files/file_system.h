@@ -54,4 +54,12 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 
 bool RemoveFile(const std::string& path);
 
+// path names its file from the root ("/data/day14/line7", "C:\\data\\line7", "\\\\server\\share\\line7"),
+// not from the current folder.
+bool IsAbsolutePath(const std::string& path);
+
+// Makes the folder path and the folders above it that are missing; 0, or the system's error
+// number (errno) when one cannot be made. An existing folder is fine.
+int MakeFolders(const std::string& path);
+
 }  // namespace ostrel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 
 namespace ostrel::inspect {
 

@@ -7,7 +7,7 @@
 
 #include "inspect/check.h"
 #include "inspect/stop.h"
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 #include "sounding/sounding_reader.h"
 #include "sounding/sounding_record.h"
 

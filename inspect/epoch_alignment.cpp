@@ -4,7 +4,7 @@
 
 #include "conversion/failure_detail.h"
 #include "inspect/stop.h"
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_reader.h"
 #include "text/line_reader.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect/json_writer.h"
-#include "inspect/time_text.h"
+#include "text/json_writer.h"
+#include "text/time_text.h"
 
 namespace ostrel::inspect {
 

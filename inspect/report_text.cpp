@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 #include "text/utf8.h"
 
 namespace ostrel::inspect {

@@ -129,6 +129,29 @@ inline constexpr const char* kShareRead = "%s: %d%%";
 inline constexpr const char* kTimeLeft = ", %lld s left";
 inline constexpr const char* kMebibytesRead = "%s: %lld MiB read";
 
+// A day's folder and a run's report. The status line of a folder run that could not start, and
+// of a report that cannot be written.
+inline constexpr std::string_view kInputFolderError = "Input Folder Error";
+inline constexpr std::string_view kOutputReportError = "Output Report Error";
+inline constexpr std::string_view kSurveyFolderName = "survey folder";
+inline constexpr std::string_view kOutputFolderName = "output folder";
+inline constexpr std::string_view kRunReportName = "run report";
+inline constexpr const char* kNoSuchLine = "no line \"%s\" in the plan of \"%s\"";
+inline constexpr const char* kNoLinePairs = "no position file of \"%s\" pairs with a depth file";
+inline constexpr const char* kSameOutput = "lines \"%s\" and \"%s\" would both write \"%s\"";
+inline constexpr const char* kNotAnExportList =
+    "an existing file that is not an export list (line %lld names no .raw file); it is left as it is";
+inline constexpr std::string_view kNotAnExportListAtAll = "an existing file that is not an export list; it is left as it is";
+// A folder run in one line: "14 lines: 13 Done, 1 failed; 2 files left out".
+inline constexpr const char* kLineCount = "%lld line%s";
+inline constexpr const char* kDoneCount = ": %lld Done";
+inline constexpr const char* kFailedCount = ", %lld failed";
+inline constexpr const char* kNotConvertedCount = ", %lld not converted";
+inline constexpr std::string_view kPlanned = " planned";
+inline constexpr const char* kLeftOutCount = "; %lld file%s left out";
+// A file of a folder that pairs with none, before its name and reason.
+inline constexpr std::string_view kLeftOut = "left out: ";
+
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,
                                                                              kBinReadError, kBinNoDataError};

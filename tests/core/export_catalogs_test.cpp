@@ -185,8 +185,14 @@ TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsThePrevio
     EXPECT_EQ(folder.read("line72.bin"), "previous sounding file");
     EXPECT_EQ(folder.read("line72.raw"), "previous raw survey file");
     EXPECT_FALSE(folder.exists("line73.bin"));
-    EXPECT_EQ(run.report.writtenFiles, (std::vector<std::string>{folder.path("line71.bin"), folder.path("line71.raw"),
-                                                                 folder.path("line7.log")}));
+    // The pairs' outputs come as each pair ends; the report keeps only the export list.
+    EXPECT_EQ(run.report.writtenFiles, (std::vector<std::string>{folder.path("line7.log")}));
+    ASSERT_EQ(run.pairs.size(), 2u);
+    EXPECT_TRUE(run.pairs[0].placed);
+    EXPECT_EQ(run.pairs[0].raw, folder.path("line71.raw"));
+    EXPECT_EQ(run.pairs[0].status, "Done");
+    EXPECT_FALSE(run.pairs[1].placed);
+    EXPECT_EQ(run.pairs[1].status, "Raw Input Data Error");
 }
 
 TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn) {

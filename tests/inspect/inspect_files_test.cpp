@@ -14,7 +14,7 @@
 #include "inspect/epoch_alignment.h"
 #include "inspect/raw_inspection.h"
 #include "inspect/sounding_inspection.h"
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "files/paths.h"
-#include "inspect/json_writer.h"
+#include "text/json_writer.h"
 #include "inspect/report.h"
 #include "inspect/report_text.h"
 #include "support/temp_folder.h"

@@ -21,6 +21,7 @@ public:
     std::vector<std::string> statusHistory;
     std::vector<PairCounts> mismatches;
     std::vector<std::string> mismatchPairs;  // the line naming each mismatch box's pair
+    std::vector<PairRecord> pairs;           // every pair as it ended
     // The user asks to stop once the status line has been set this many times.
     std::size_t stopAfterStatusUpdates = SIZE_MAX;
     ExportReport report;
@@ -47,6 +48,7 @@ public:
         mismatches.push_back(counts);
         mismatchPairs.emplace_back(pair);
     }
+    void pairEnded(const PairRecord& pair) override { pairs.push_back(pair); }
 };
 
 }  // namespace ostrel::testing

@@ -1,10 +1,10 @@
-#include "inspect/json_writer.h"
+#include "text/json_writer.h"
 
 #include <cstdio>
 
 #include "text/utf8.h"
 
-namespace ostrel::inspect {
+namespace ostrel {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     separate();
@@ -79,4 +79,4 @@ void JsonWriter::quoted(std::string_view text) {
     out_ << '"';
 }
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel

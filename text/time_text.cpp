@@ -1,6 +1,6 @@
-#include "inspect/time_text.h"
+#include "text/time_text.h"
 
-namespace ostrel::inspect {
+namespace ostrel {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string TimeOfDayText(std::int64_t milliseconds, bool withMilliseconds) {
     return text;
 }
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel

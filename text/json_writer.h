@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::inspect {
+namespace ostrel {
 
 // Writes one JSON value as it is built, without blanks; commas and quoting are its business.
 class JsonWriter {
@@ -33,4 +33,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace ostrel::inspect
+}  // namespace ostrel
