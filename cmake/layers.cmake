@@ -1,6 +1,7 @@
 # The core is built as one library per layer, each linking only the layers below it:
 #
 #   files < text < conversion < sounding, raw < export, inspect < front ends
+#   text < pairing < export
 #
 # Every include is written from the source root ("sounding/depth_conversion.h"), so the root itself
 # is never an include folder: it would let any file reach every folder. Each layer instead gets a

@@ -4,41 +4,18 @@
 
 #include "export/catalog.h"
 #include "files/paths.h"
-#include "text/comma_fields.h"
-#include "text/line_reader.h"
+#include "pairing/day_plan.h"
 #include "text/messages.h"
-#include "text/time_of_day.h"
 
 namespace ostrel::session {
 
 namespace {
 
-// The first data line of each kind of file: after one header line of a position file, after
-// three of a depth file.
-constexpr int kPositionDataLine = 2;
-constexpr int kDepthDataLine = 4;
-// A position line's time of day follows its fifth comma.
-constexpr int kPositionTimeComma = 5;
-// A depth line: record, time, gain, then the channel letter, one character and 250 samples.
-constexpr std::size_t kDepthSamplesAfterThirdComma = 2 + 250;
-
-bool IsPositionLine(std::string_view line) {
-    const CommaFields fields(line, kPositionTimeComma);
-    return fields.commas() == kPositionTimeComma && ReadTimeOfDay(fields.afterComma(kPositionTimeComma));
-}
-
-bool IsDepthLine(std::string_view line) {
-    const CommaFields fields(line, 3);
-    return fields.commas() == 3 && ReadTimeOfDay(fields.afterComma(1)) &&
-           fields.afterComma(3).size() >= kDepthSamplesAfterThirdComma;
-}
-
 InputKind KindOfDataFile(const std::string& path) {
-    LineReader reader(path);
-    std::string_view line;
-    for (int number = 1; number <= kDepthDataLine && reader.next(line); ++number) {
-        if (number == kPositionDataLine && IsPositionLine(line)) return InputKind::Position;
-        if (number == kDepthDataLine && IsDepthLine(line)) return InputKind::Depth;
+    switch (KindOfSurveyFile(path)) {
+        case SurveyFileKind::Position: return InputKind::Position;
+        case SurveyFileKind::Depth: return InputKind::Depth;
+        case SurveyFileKind::Neither: break;
     }
     return InputKind::Unknown;
 }

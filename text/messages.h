@@ -129,6 +129,16 @@ inline constexpr const char* kShareRead = "%s: %d%%";
 inline constexpr const char* kTimeLeft = ", %lld s left";
 inline constexpr const char* kMebibytesRead = "%s: %lld MiB read";
 
+// A survey folder's plan: why a folder could not be read (its path and the system's reason
+// follow), and why a file of it pairs into no line.
+inline constexpr std::string_view kCannotReadFolder = "cannot read the folder";
+inline constexpr std::string_view kNoDepthFileOverlaps = "no depth file overlaps its times or has its line name";
+inline constexpr std::string_view kNoPositionFileOverlaps = "no position file overlaps its times";
+inline constexpr std::string_view kPositionFilesTaken =
+    "the position files that overlap its times are paired with other depth files";
+// The depth file of its times, then the position file it is paired with.
+inline constexpr const char* kDepthFileTaken = "its depth file %s is paired with %s";
+
 // A day's folder and a run's report. The status line of a folder run that could not start, and
 // of a report that cannot be written.
 inline constexpr std::string_view kInputFolderError = "Input Folder Error";
