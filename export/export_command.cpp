@@ -275,13 +275,12 @@ ExportReport ConvertSinglePair(const ExportRequest& request, StatusLine& status,
     files.addOutput(paths.raw);
     files.addOutput(paths.sounding);
     if (!request.recordPath.empty()) files.addOutput(request.recordPath);
-    std::string detail;
+    std::string detail = MakeOutputFolder(request.outputFolder);
+    if (!detail.empty()) return Failed(status, message::kBinOutputDataError, std::move(detail));
     if (!record.start(request.recordPath, files, detail)) {
         return Failed(status, message::kOutputReportError, std::move(detail));
     }
     record.begin("pair", request);
-    detail = MakeOutputFolder(request.outputFolder);
-    if (!detail.empty()) return Failed(status, message::kBinOutputDataError, std::move(detail));
 
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
@@ -324,13 +323,12 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
     const std::string base = OutputBase(request);
     RunFiles files;
     if (!AddCatalogRunFiles(request, folder, base, positions, depths, status, files)) return Stopped(status);
-    std::string detail;
+    std::string detail = MakeOutputFolder(request.outputFolder);
+    if (!detail.empty()) return Failed(status, message::kOutputLogError, std::move(detail));
     if (!record.start(request.recordPath, files, detail)) {
         return Failed(status, message::kOutputReportError, std::move(detail));
     }
     record.begin("catalogs", request);
-    detail = MakeOutputFolder(request.outputFolder);
-    if (!detail.empty()) return Failed(status, message::kOutputLogError, std::move(detail));
     const std::string exportListPath = base + ".log";
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
@@ -555,6 +553,9 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
     if (!detail.empty()) return Failed(status, message::kBinOutputDataError, std::move(detail));
     detail = RefuseOtherThanExportList(exportListPath);
     if (!detail.empty()) return Failed(status, message::kOutputLogError, std::move(detail));
+    // A plan writes nothing but its report.
+    if (!request.dryRun) detail = MakeOutputFolder(request.outputFolder);
+    if (!detail.empty()) return Failed(status, message::kOutputLogError, std::move(detail));
     if (!record.start(request.recordPath, files, detail)) {
         return Failed(status, message::kOutputReportError, std::move(detail));
     }
@@ -567,8 +568,6 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
     }
     if (request.dryRun) return Summed(ExportReport::Outcome::Done, tally, true, status, {});
 
-    detail = MakeOutputFolder(request.outputFolder);
-    if (!detail.empty()) return Failed(status, message::kOutputLogError, std::move(detail));
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError,

@@ -143,7 +143,6 @@ inline constexpr const char* kDepthFileTaken = "its depth file %s is paired with
 // of a report that cannot be written.
 inline constexpr std::string_view kInputFolderError = "Input Folder Error";
 inline constexpr std::string_view kOutputReportError = "Output Report Error";
-inline constexpr std::string_view kSurveyFolderName = "survey folder";
 inline constexpr std::string_view kOutputFolderName = "output folder";
 inline constexpr std::string_view kRunReportName = "run report";
 inline constexpr const char* kNoSuchLine = "no line \"%s\" in the plan of \"%s\"";
