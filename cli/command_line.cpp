@@ -120,28 +120,21 @@ std::string_view HelpText() {
 
 Converts a survey run's position file and depth file into a raw survey file
 (.raw) and a sounding file (.bin), as the Export button of the conversion
-dialog does; the folder command converts a day's folder of them. The inspect
+dialog does. The folder command converts a day's folder of them; the inspect
 command checks what an export wrote and draws echograms; "ostrelconv-cli
-inspect --help" explains it.
+folder --help" and "ostrelconv-cli inspect --help" explain them.
 
   POSITION  the position file (.csv), or a catalog (.log) of position files
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
   OUTPUT    the output base name, without extension; an absolute OUTPUT is
             taken as it is
-  FOLDER    a day's folder of position files and depth files (.csv)
 
 Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the
-folder of POSITION. Two .log catalogs list one file name per line, relative to
+folder of POSITION, or in DIR with --into DIR. Two .log catalogs list one file name per line, relative to
 the folder of the POSITION catalog (for the depth files too); line n of both
 catalogs is pair n, which becomes OUTPUTn.raw and OUTPUTn.bin in that folder,
 and OUTPUT.log there lists the raw survey files written. Any other pair of
 inputs gives "Input Data Format Error".
-
-The folder command pairs every position file of FOLDER with the depth file
-whose times overlap its own (one of the same line name first) and converts
-each pair as a single pair into LINE.raw and LINE.bin, LINE being the position
-file's name without words such as pos or nav; FOLDER.log lists the raw survey
-files in time order. A pair that fails is reported and the next goes on.
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
   --draft CM          draft in centimetres, stored in every sounding record
@@ -154,34 +147,25 @@ Options (a value may also be given as --option=VALUE; -- ends the options):
                       scale of each epoch read from the position file (its
                       field 42)
   --into DIR          write the outputs and the export list into DIR (made when
-                      missing) instead of the folder of POSITION or FOLDER
+                      missing) instead of the folder of POSITION; not with an
+                      absolute OUTPUT
   --report FILE       write a record of the run as JSON to FILE (see the
                       manual page for its fields), also when the run fails
   -h, --help          show this text and exit
       --version       show the program name and version and exit
 
-Options of the folder command only:
-  --recursive         the files of the subfolders too; each pair's outputs go
-                      into the subfolder of its position file
-  --dry-run           print the plan (each line with its two files and times,
-                      each file left out and why) and write nothing else
-  --line NAME         convert only the line NAME of the plan (repeatable)
-
 The settings are whole numbers from -32768 to 32767: an optional sign and
 decimal digits.
 
 Output:
-  stdout  the final status line, one line: "Done" or the error message; of
-          the folder command first one line per pair as it ends (line, status,
-          epochs, warnings) and then a summary ("14 lines: 13 Done, 1 failed;
-          2 files left out")
+  stdout  the final status line, one line: "Done" or the error message
   stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose
-          epoch counts differ (in a catalog or folder run followed by the line
-          naming the pair), where and why the export or a pair failed (the
-          file, the line and the reason), the files left out of a folder, a
-          warning for every pair whose epoch times differ and for catalogs of
-          unequal length, the message of a setting that is not valid; and when
-          stderr is a terminal, the progress and at the end the files written
+          epoch counts differ (in a catalog run followed by the line naming the
+          pair), where and why the export failed (the file, the line and the
+          reason), a warning for every pair whose epoch times differ and for
+          catalogs of unequal length, the message of a setting that is not
+          valid; and when stderr is a terminal, the progress and at the end
+          the files written
   Control bytes in file names are shown as \xHH.
 
 Every output is written beside its final name and put in place when its pair is
@@ -192,13 +176,72 @@ files are not replaced (stdout: "Export Stopped").
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
-  1    the export or a pair failed (stdout holds the error), a folder run was
-       refused before writing or its folder holds no pair, or stdout or
-       stderr could not be written
+  1    the export failed (stdout holds the error), or stdout or stderr could
+       not be written
   2    wrong arguments (also --into with an absolute OUTPUT), or a setting
        that is not valid
-  3    Done with a warning: a count mismatch, catalogs of unequal length,
-       epoch times that differ, or a file of the folder left out
+  3    Done with a warning: a count mismatch, catalogs of unequal length, or
+       epoch times that differ
+  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
+       SIGTERM
+)";
+}
+
+std::string_view FolderHelpText() {
+    return R"(Usage: ostrelconv-cli folder [OPTION]... FOLDER
+
+Converts a day's survey folder in one step. Every .csv file of FOLDER is told
+apart by its lines (a position file, a depth file, or neither) and its times
+are read from its start and its end. Each position file is paired with the
+depth file whose times overlap its own, one of the same line name first (the
+file name without words such as pos, nav, dpt or depth), and each pair is
+converted exactly as a single pair of its two files would be, into LINE.raw
+and LINE.bin, LINE being the position file's line name. FOLDER.log (for "."
+the folder's real name) lists the raw survey files in time order; an existing
+file of that name that is not an export list is never replaced. A pair that
+fails is reported and the run goes on with the next. Two lines that would
+write the same output, or an output that names an input, are refused before
+anything is written.
+
+Options (a value may also be given as --option=VALUE; -- ends the options):
+  --draft CM          draft in centimetres, stored in every sounding record
+                      (default 15)
+  --scale-width M     scale width in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --end-of-scale M    end of scale in metres for every sounding record (default
+                      10); implies --fixed-scales
+  --fixed-scales      use the scale width and end of scale above instead of the
+                      scale of each epoch read from the position file
+  --into DIR          write the outputs and the export list into DIR (made when
+                      missing) instead of FOLDER
+  --recursive         the files of the subfolders too; each pair's outputs go
+                      into the subfolder (under DIR or FOLDER) of its position
+                      file
+  --dry-run           print the plan (each line with its two files and time
+                      span, each file left out and why) and write nothing but
+                      the --report
+  --line NAME         convert only the line NAME of the plan (repeatable), to
+                      convert a line again
+  --report FILE       write a record of the run as JSON to FILE (see the
+                      manual page for its fields), also when the run fails
+  -h, --help          show this text and exit
+      --version       show the program name and version and exit
+
+Output:
+  stdout  one line per pair as it ends (line: status, epochs, warnings), then
+          the summary, as "14 lines: 13 Done, 1 failed; 2 files left out";
+          with --dry-run the plan and its summary
+  stderr  where and why a pair failed, each file left out and why, count
+          mismatches and the warnings of each pair
+  Control bytes in file names are shown as \xHH.
+
+Exit codes:
+  0    every file was paired and every pair converted cleanly
+  1    a pair failed, the run was refused before writing, or the folder holds
+       no pair
+  2    wrong arguments, or a setting that is not valid
+  3    every pair converted, with a warning: a count mismatch, epoch times
+       that differ, or a file left out
   129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
        SIGTERM
 )";
@@ -312,9 +355,10 @@ private:
 
 // Help, the version or a usage error: what the command line asked instead of a run; nothing when
 // it asked for a run.
-std::optional<int> AnswerWithoutRun(const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
+std::optional<int> AnswerWithoutRun(const ParsedArguments& parsed, std::string_view help, std::ostream& out,
+                                    std::ostream& err) {
     switch (parsed.kind) {
-        case ParsedArguments::Kind::Help: out << HelpText(); return exit_code::kDone;
+        case ParsedArguments::Kind::Help: out << help; return exit_code::kDone;
         case ParsedArguments::Kind::Version: out << "ostrelconv-cli " << kVersion << '\n'; return exit_code::kDone;
         case ParsedArguments::Kind::UsageError:
             err << "ostrelconv-cli: " << parsed.usageError << "; see --help\n";
@@ -350,7 +394,7 @@ int ShowEnd(const ExportReport& report, TerminalProgress& progress, std::ostream
 
 int RunExport(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ParsedArguments parsed = ParseArguments(arguments);
-    if (const std::optional<int> code = AnswerWithoutRun(parsed, out, err)) return *code;
+    if (const std::optional<int> code = AnswerWithoutRun(parsed, HelpText(), out, err)) return *code;
     TerminalProgress progress(err, errIsTerminal);
     const ExportReport report = Export(parsed.request, progress);
     return ShowEnd(report, progress, out, err, errIsTerminal);
@@ -358,7 +402,7 @@ int RunExport(std::span<const std::string_view> arguments, std::ostream& out, st
 
 int RunFolder(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ParsedArguments parsed = ParseFolderArguments(arguments);
-    if (const std::optional<int> code = AnswerWithoutRun(parsed, out, err)) return *code;
+    if (const std::optional<int> code = AnswerWithoutRun(parsed, FolderHelpText(), out, err)) return *code;
     FolderProgress progress(out, err, errIsTerminal, parsed.folderRequest.dryRun);
     const ExportReport report = ExportFolder(parsed.folderRequest, progress);
     return ShowEnd(report, progress, out, err, errIsTerminal);

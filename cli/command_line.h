@@ -30,6 +30,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 ParsedArguments ParseFolderArguments(std::span<const std::string_view> arguments);
 
 std::string_view HelpText();
+// The help of the folder command.
+std::string_view FolderHelpText();
 
 // "depth file: 45%, 2 s left": the share of a file read after elapsed, and the time left when a
 // second or more has passed.

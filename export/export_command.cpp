@@ -85,7 +85,8 @@ PairRecord PairRecordOf(const PairPaths& paths, const PairResult& result, std::s
     record.status = status;
     record.detail = result.detail;
     record.counts = result.counts;
-    record.epochs = result.epochTimes.compared();
+    // A pair that failed wrote no epochs, whatever it compared before it failed.
+    record.epochs = record.placed ? result.epochTimes.compared() : 0;
     if (record.epochs > 0) {
         record.firstTime = result.epochTimes.firstRawTime();
         record.lastTime = result.epochTimes.lastRawTime();
@@ -593,8 +594,11 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
             status.status(message::kBinOutputDataError);
             result.detail = std::move(detail);
         }
-        if (outcome == PairOutcome::Stopped) break;
         PairRecord ended = PairRecordOf(paths, result, PairStatus(outcome, status));
+        if (outcome == PairOutcome::Stopped) {
+            PairEnded(ended, status, record);
+            break;
+        }
         report.lastCounts = result.counts;
         if (outcome == PairOutcome::Converted) {
             ++tally.done;

@@ -66,8 +66,8 @@ struct PairRecord {
     std::string status;   // that pair's own status text: "Done", "Bin Read Error", "Export Stopped"
     std::string detail;   // where and why it failed
     PairCounts counts;
-    // The epochs whose times both files hold, and the first and last of them (the position file's
-    // time of day in milliseconds); no times when no epoch was compared.
+    // The epochs whose times both outputs hold, and the first and last of them (the position
+    // file's time of day in milliseconds); 0 and no times for a pair not put in place.
     std::int64_t epochs = 0;
     std::optional<std::int64_t> firstTime;
     std::optional<std::int64_t> lastTime;

@@ -93,6 +93,7 @@ bool RunRecord::start(const std::string& path, const RunFiles& files, std::strin
 }
 
 void RunRecord::begin(std::string_view mode, const ExportRequest& request) {
+    if (!file_.pending()) return;
     WriteHead(json_, mode);
     json_.key("inputs").beginObject();
     json_.key("position").string(request.positionInput);
@@ -106,6 +107,7 @@ void RunRecord::begin(std::string_view mode, const ExportRequest& request) {
 }
 
 void RunRecord::begin(const FolderRequest& request, const std::string& outputFolder, const DayPlan& plan) {
+    if (!file_.pending()) return;
     WriteHead(json_, "folder");
     json_.key("inputs").beginObject();
     json_.key("folder").string(request.folder);
@@ -125,6 +127,7 @@ void RunRecord::beginPairs() {
 }
 
 void RunRecord::pair(const PairRecord& pair) {
+    if (!file_.pending()) return;
     json_.beginObject();
     json_.key("line").string(pair.line);
     json_.key("position").string(pair.position);
@@ -173,7 +176,6 @@ void RunRecord::discard() {
 }
 
 void RunRecord::flush() {
-    if (!file_.pending()) return;
     file_.write(text_.view());
     text_.str({});
 }

@@ -39,7 +39,8 @@ public:
     static constexpr int kFormatVersion = 1;
 
     // Starts the record at path, an output of the run checked against its files; false, with
-    // detail saying why, when it is refused or cannot be created. Nothing is written without a path.
+    // detail saying why, when it is refused or cannot be created. Without a path the record is
+    // neither made nor written, and every call below does nothing.
     bool start(const std::string& path, const RunFiles& files, std::string& detail);
     // The head of the document, up to the pairs: what the run was asked to do.
     void begin(std::string_view mode, const ExportRequest& request);

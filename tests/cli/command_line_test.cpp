@@ -261,6 +261,75 @@ TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     EXPECT_EQ(folder.read("day.log"), "day1.raw\r\nday2.raw\r\nday3.raw\r\nday4.raw\r\n");
 }
 
+// Where the outputs of a pair and of catalogs go: the position input's folder, --into DIR (made
+// when missing), or an absolute OUTPUT as it is; --into with an absolute OUTPUT is a usage error.
+TEST_F(RunOnSample, OutputsGoIntoTheFolderGivenOrWhereAnAbsoluteOutputSays) {
+    folder.write("pos.log", "sample_pos.csv\n");
+    folder.write("dpt.log", "sample_dpt.csv\n");
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::vector<std::string> written;  // inside the test's folder
+    };
+    const std::string into = folder.path("proc/day 14");
+    const Case cases[] = {
+        {"pair into a new folder", {"--into", into, position(), depth(), "line7"},
+         {"proc/day 14/line7.bin", "proc/day 14/line7.raw"}},
+        {"catalogs into a new folder", {"--into=" + into, folder.path("pos.log"), folder.path("dpt.log"), "day"},
+         {"proc/day 14/day1.bin", "proc/day 14/day1.raw", "proc/day 14/day.log"}},
+        {"absolute output of a pair", {position(), depth(), folder.path("abs7")}, {"abs7.bin", "abs7.raw"}},
+        {"absolute output of catalogs", {folder.path("pos.log"), folder.path("dpt.log"), folder.path("absday")},
+         {"absday1.bin", "absday1.raw", "absday.log"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(folder.root() / "proc");
+        const RunResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, exit_code::kDone) << result.err;
+        for (const std::string& name : c.written) EXPECT_TRUE(folder.exists(name)) << name;
+    }
+    EXPECT_EQ(folder.read("absday1.bin"), folder.read("abs7.bin"));
+
+    const RunResult refused = RunCli({"--into", into, position(), depth(), folder.path("abs8")});
+    EXPECT_EQ(refused.exitCode, exit_code::kUsageError);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(folder.exists("abs8.bin"));
+    EXPECT_FALSE(folder.exists("proc"));
+}
+
+// The report of a pair is written also when the pair fails, never on a usage error, and is
+// refused when it names an input.
+TEST_F(RunOnSample, TheReportOfAPairIsWrittenWhateverTheEnd) {
+    const std::string report = folder.path("run.json");
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string ending;  // the report's end; empty for no report
+    };
+    const Case cases[] = {
+        {"done", {"--report", report, position(), depth(), "line7"}, exit_code::kDone,
+         "\"outcome\":\"done\",\"exitCode\":0}\n"},
+        {"failed", {"--report", report, position(), folder.path("missing.csv"), "line7"}, exit_code::kFailed,
+         "\"outcome\":\"failed\",\"exitCode\":1}\n"},
+        {"invalid setting", {"--report", report, "--draft", "x", position(), depth(), "line7"},
+         exit_code::kUsageError, ""},
+        {"names an input", {"--report", depth(), position(), depth(), "line7"}, exit_code::kFailed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(folder.root() / "run.json");
+        const std::string before = folder.read("sample_dpt.csv");
+        const RunResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(folder.exists("run.json"), !c.ending.empty());
+        if (!c.ending.empty()) {
+            EXPECT_TRUE(folder.read("run.json").ends_with(c.ending)) << folder.read("run.json");
+        }
+        EXPECT_EQ(folder.read("sample_dpt.csv"), before);
+    }
+}
+
 // Catalogs as Windows tools save them, listing a file whose name goes beyond ASCII: with a UTF-8
 // byte-order mark (editors), in UTF-16 with a mark (Windows PowerShell 5), with CR LF line ends.
 TEST_F(RunOnSample, CatalogsWithAByteOrderMarkOrInUtf16ConvertLikeOthers) {

@@ -192,7 +192,7 @@ TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsThePrevio
     EXPECT_EQ(run.pairs[0].raw, folder.path("line71.raw"));
     EXPECT_EQ(run.pairs[0].status, "Done");
     EXPECT_FALSE(run.pairs[1].placed);
-    EXPECT_EQ(run.pairs[1].status, "Raw Input Data Error");
+    EXPECT_EQ(run.pairs[1].status, "Raw Output TimeTag Error");
 }
 
 TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn) {

@@ -89,7 +89,9 @@ protected:
 
     Outcome sideBySide() {
         testing::RecordingExport run;
-        run.request = {folder.path("side/pos.csv"), folder.path("side/dpt.csv"), "o", {}};
+        run.request.positionInput = folder.path("side/pos.csv");
+        run.request.depthInput = folder.path("side/dpt.csv");
+        run.request.outputName = "o";
         const ExportReport& report = run.execute();
         return {fileIn("side/o.bin"), fileIn("side/o.raw"), report.status.value_or(""), report.lastCounts};
     }

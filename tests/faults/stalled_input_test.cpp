@@ -50,7 +50,10 @@ TEST_P(StalledInputTest, StopEndsAReadThatWaitsForData) {
     folder.write("o.bin", "previous sounding file");
     ASSERT_EQ(::mkfifo(folder.path("dpt.csv").c_str(), 0600), 0);
     StoppableProgress progress;
-    ExportRequest request{folder.path("pos.csv"), folder.path("dpt.csv"), "o", {}};
+    ExportRequest request;
+    request.positionInput = folder.path("pos.csv");
+    request.depthInput = folder.path("dpt.csv");
+    request.outputName = "o";
     request.settings.scalesFromPositionFile = GetParam();
     auto exported = std::async(std::launch::async, [&] { return Export(request, progress); });
 

@@ -46,9 +46,16 @@ expect() {
 }
 
 # Directories come with the files, so a file in another folder can be reached.
-expect 'ostrelconv-cli '                         'DPT.CSV day12 inspect list.log pos.csv'
+expect 'ostrelconv-cli '                         'DPT.CSV day12 folder inspect list.log pos.csv'
 expect 'ostrelconv-cli p'                        'pos.csv'
 expect 'ostrelconv-cli i'                        'inspect'
+expect 'ostrelconv-cli f'                        'folder'
+expect 'ostrelconv-cli --into '                  'day12'
+expect 'ostrelconv-cli --into day12 pos.csv '    'DPT.CSV day12 list.log pos.csv'
+expect 'ostrelconv-cli folder '                  'day12'
+expect 'ostrelconv-cli folder --into '           'day12'
+expect 'ostrelconv-cli folder --line '           ''
+expect 'ostrelconv-cli folder --draft 20 '       'day12'
 expect 'ostrelconv-cli pos.csv '                 'DPT.CSV day12 list.log pos.csv'
 expect 'ostrelconv-cli --draft 20 pos.csv '      'DPT.CSV day12 list.log pos.csv'
 expect 'ostrelconv-cli --draft '                 ''
@@ -60,5 +67,6 @@ expect 'ostrelconv-cli inspect --channel '       'H L'
 expect 'ostrelconv-cli --'                       "$("$here/help_options.sh" "$cli" | grep -- '^--' | sorted_line)"
 expect 'ostrelconv-cli -'                        "$("$here/help_options.sh" "$cli" | sorted_line)"
 expect 'ostrelconv-cli inspect -'                "$("$here/help_options.sh" "$cli" inspect | sorted_line)"
+expect 'ostrelconv-cli folder -'                 "$("$here/help_options.sh" "$cli" folder | sorted_line)"
 
 ((failures == 0))
