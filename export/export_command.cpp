@@ -7,6 +7,7 @@
 #include "export/catalog.h"
 #include "export/pair_conversion.h"
 #include "files/output_file.h"
+#include "files/output_lock.h"
 #include "files/paths.h"
 #include "files/run_files.h"
 #include "text/messages.h"
@@ -231,6 +232,10 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
     RunFiles files;
     if (!AddCatalogRunFiles(request, folder, positions, depths, status, files)) return Stopped(status);
     const std::string exportListPath = JoinPath(folder, request.outputName + ".log");
+    OutputLock exportListLock;
+    if (std::optional<std::string> held = LockExportList(exportListPath, exportListLock)) {
+        return Failed(status, message::kOutputLogError, std::move(*held));
+    }
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError,
