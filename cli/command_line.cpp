@@ -130,11 +130,11 @@ folder --help" and "ostrelconv-cli inspect --help" explain them.
             taken as it is
 
 Two .csv files are one pair: they become OUTPUT.raw and OUTPUT.bin in the
-folder of POSITION, or in DIR with --into DIR. Two .log catalogs list one file name per line, relative to
-the folder of the POSITION catalog (for the depth files too); line n of both
-catalogs is pair n, which becomes OUTPUTn.raw and OUTPUTn.bin in that folder,
-and OUTPUT.log there lists the raw survey files written. Any other pair of
-inputs gives "Input Data Format Error".
+folder of POSITION, or in DIR with --into DIR. Two .log catalogs list one file
+name per line, relative to the folder of the POSITION catalog (for the depth
+files too); line n of both catalogs is pair n, which becomes OUTPUTn.raw and
+OUTPUTn.bin in that folder (or DIR), and OUTPUT.log there lists the raw survey
+files written. Any other pair of inputs gives "Input Data Format Error".
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
   --draft CM          draft in centimetres, stored in every sounding record

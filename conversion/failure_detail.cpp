@@ -1,6 +1,9 @@
 #include "conversion/failure_detail.h"
 
+#include <cerrno>
 #include <system_error>
+
+#include "files/file_system.h"
 
 #include "files/output_file.h"
 #include "files/run_files.h"
@@ -30,6 +33,11 @@ std::string LineDetail(std::string_view file, std::string_view path, std::int64_
 }
 
 std::string SystemReason(int error) {
+#ifdef _WIN32
+    // The C library would say "Read-only file system" for a file with the read-only attribute.
+    if (error == EROFS) return std::string(message::kReadOnly);
+    if (error == EBUSY) return std::string(message::kInUseByAnotherProgram);
+#endif
     return error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
 }
 
@@ -39,6 +47,11 @@ std::string SystemDetail(std::string_view failed, std::string_view file, std::st
 
 std::string CreateFailureDetail(std::string_view file, const std::string& path, const RunFiles& files,
                                 const OutputFile& output) {
+    switch (OutputNameProblemOf(path)) {
+        case OutputNameProblem::DeviceName: return FileDetail(file, path, message::kDeviceName);
+        case OutputNameProblem::Colon: return FileDetail(file, path, message::kColonInName);
+        case OutputNameProblem::None: break;
+    }
     if (!files.mayWrite(path)) return FileDetail(file, path, message::kNamesAnInput);
     return SystemDetail(message::kCannotCreate, file, path, output.error());
 }

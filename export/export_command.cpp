@@ -11,6 +11,7 @@
 #include "export/run_record.h"
 #include "files/file_system.h"
 #include "files/output_file.h"
+#include "files/output_lock.h"
 #include "files/paths.h"
 #include "files/run_files.h"
 #include "pairing/day_plan.h"
@@ -331,6 +332,10 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
     }
     record.begin("catalogs", request);
     const std::string exportListPath = base + ".log";
+    OutputLock exportListLock;
+    if (std::optional<std::string> held = LockExportList(exportListPath, exportListLock)) {
+        return Failed(status, message::kOutputLogError, std::move(*held));
+    }
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError,
@@ -569,6 +574,10 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
     }
     if (request.dryRun) return Summed(ExportReport::Outcome::Done, tally, true, status, {});
 
+    OutputLock exportListLock;
+    if (std::optional<std::string> held = LockExportList(exportListPath, exportListLock)) {
+        return Failed(status, message::kOutputLogError, std::move(*held));
+    }
     OutputFile exportList;
     if (!files.createOutput(exportList, exportListPath)) {
         return Failed(status, message::kOutputLogError,

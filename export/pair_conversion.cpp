@@ -12,6 +12,8 @@
 #include "conversion/failure_detail.h"
 #include "files/file_system.h"
 #include "files/output_file.h"
+#include "files/output_lock.h"
+#include "files/paths.h"
 #include "raw/position_conversion.h"
 #include "sounding/depth_conversion.h"
 #include "text/messages.h"
@@ -69,15 +71,9 @@ PairOutcome NotWritten(const PairPaths& paths, ExportProgress& progress, PairOut
     return Failed(progress, PairOutcome::PositionFailed, message::kRawOutputDataError, std::move(detail), result);
 }
 
-// Puts the output in place and lists it; false when it cannot be put in place.
-bool Place(OutputFile& output, const std::string& path, PairResult& result) {
-    if (!output.commit()) return false;
-    result.placed.push_back(path);
-    return true;
-}
-
 // Puts the pair's two files in place together once both conversions have run, or neither: a
-// failed conversion, or a file that cannot be finished, leaves the previous pair as it was.
+// failed conversion, or a file that cannot be finished or put in place, leaves the previous pair
+// as it was.
 PairOutcome FinishPair(const PairPaths& paths, ExportProgress& progress, PairOutputs& outputs,
                        const ConversionResult& position, PairResult& result) {
     if (!outputs.sounding.close()) return NotWritten(paths, progress, outputs, true, result);
@@ -85,21 +81,22 @@ PairOutcome FinishPair(const PairPaths& paths, ExportProgress& progress, PairOut
         return Failed(progress, PairOutcome::PositionFailed, position.message, position.detail, result);
     }
     if (!outputs.raw.close()) return NotWritten(paths, progress, outputs, false, result);
-    if (!Place(outputs.sounding, paths.sounding, result)) {
-        result.counts = {};
-        return Failed(progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
-                      SystemDetail(message::kCannotPutInPlace, message::kSoundingFileName, paths.sounding,
-                                   outputs.sounding.error()),
-                      result);
+    OutputFile* const pair[] = {&outputs.sounding, &outputs.raw};
+    switch (OutputFile::commitTogether(pair)) {
+        case 0:
+            result.counts = {};
+            return Failed(progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
+                          SystemDetail(message::kCannotPutInPlace, message::kSoundingFileName, paths.sounding,
+                                       outputs.sounding.error()),
+                          result);
+        case 1:
+            result.counts.position = 0;
+            return Failed(
+                progress, PairOutcome::PositionFailed, message::kRawOutputDataError,
+                SystemDetail(message::kCannotPutInPlace, message::kRawSurveyFileName, paths.raw, outputs.raw.error()),
+                result);
+        default: result.placed = {paths.sounding, paths.raw}; return PairOutcome::Converted;
     }
-    if (!Place(outputs.raw, paths.raw, result)) {
-        result.counts.position = 0;
-        return Failed(
-            progress, PairOutcome::PositionFailed, message::kRawOutputDataError,
-            SystemDetail(message::kCannotPutInPlace, message::kRawSurveyFileName, paths.raw, outputs.raw.error()),
-            result);
-    }
-    return PairOutcome::Converted;
 }
 
 // The depth conversion failed or was stopped: the outputs of the pair are discarded when they end.
@@ -199,8 +196,26 @@ PairPaths PairOf(std::string position, std::string depth, const std::string& bas
     return {std::move(position), std::move(depth), base + ".raw", base + ".bin"};
 }
 
+std::string AnotherExportWriting(std::string_view file, const std::string& path) {
+    const std::string name = NamePart(path);
+    const std::string base = name.substr(0, name.size() - ExtensionOf(name).size());
+    return FileDetail(file, path, Formatted(message::kAnotherExportWriting, base.c_str()));
+}
+
+std::optional<std::string> LockExportList(const std::string& path, OutputLock& lock) {
+    const std::string list[] = {path};
+    if (lock.take(list) != OutputLock::Result::Held) return std::nullopt;
+    return AnotherExportWriting(message::kExportListName, path);
+}
+
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& result) {
     result = {};
+    OutputLock lock;
+    const std::string outputs[] = {paths.sounding, paths.raw};
+    if (lock.take(outputs) == OutputLock::Result::Held) {
+        return Failed(job.progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
+                      AnotherExportWriting(message::kSoundingFileName, paths.sounding), result);
+    }
     return FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
                                            : ConvertSideBySide(paths, job, result);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/epoch_times.h"
 #include "export/export_command.h"
+#include "files/output_lock.h"
 #include "files/run_files.h"
 #include "sounding/sounding_record.h"
 
@@ -52,6 +55,18 @@ struct PairResult {
 // conversion handing each epoch's time, and its scale when the scales come from the position file,
 // to the depth conversion; so each sounding record is written once with its final scales, and the
 // epoch times of the two files are compared without storing them.
+//
+// The pair's outputs are locked while it converts (files/output_lock.h): when another export is
+// writing them the pair fails at once with "Bin Output Data Error", nothing changed.
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& result);
+
+// Locks a run's export list at path for the whole run, before it is created. Nothing when the run
+// may go on: the lock is taken, or none can be made there, where the list cannot be created
+// either and its creation says why. Else the detail of the "Output Log Error" the run ends with:
+// another export is writing that list.
+std::optional<std::string> LockExportList(const std::string& path, OutputLock& lock);
+
+// `sounding file "run/line7.bin": another export is writing line7 in this folder`
+std::string AnotherExportWriting(std::string_view file, const std::string& path);
 
 }  // namespace ostrel

@@ -42,15 +42,26 @@ std::FILE* CreateNewFile(const std::string& path);
 
 // Gives file the access rights of the existing file model, as a rewritten file keeps them, and its
 // owner and group where the user may set them: both as root, the group when the user is a member.
+// Its access control list and every extended attribute the user may set come along, and the mode
+// never grants more than the model's list did (the list's mask is no group right of its own). On
+// Windows the file takes the model's attributes (hidden, system, archive, ...) and its access
+// control list.
 void CopyOwnerAndAccessRights(const std::string& model, std::FILE* file);
 
 // The user may write the existing file at path, by the rules of access(W_OK) (so root may write a
-// write-protected file); on Windows, it lacks the read-only attribute.
+// write-protected file); on Windows, it lacks the read-only attribute (else errno is EROFS).
 bool MayWriteFile(const std::string& path);
 
 // Renames from to to in one step, replacing what to named: a reader sees the old file or the new
 // one, never a mixture.
 bool ReplaceFile(const std::string& from, const std::string& to);
+
+// Keeps the file at path under the name kept while its replacement is put in place. Where the file
+// system has hard links, kept becomes a second name of the file, which stays at path, so that the
+// replacing rename is still one step; else, and always on Windows, the file is renamed to kept.
+// On Windows a file that another program holds open without sharing its removal cannot be
+// renamed: false with errno EBUSY, and nothing is touched.
+bool KeepAside(const std::string& path, const std::string& kept);
 
 bool RemoveFile(const std::string& path);
 
@@ -61,5 +72,10 @@ bool IsAbsolutePath(const std::string& path);
 // Makes the folder path and the folders above it that are missing; 0, or the system's error
 // number (errno) when one cannot be made. An existing folder is fine.
 int MakeFolders(const std::string& path);
+
+// Why a name cannot be an output's: on Windows a reserved device name ("CON", "com1.bin") or a
+// colon in the file name part, which names a stream of another file; nothing elsewhere.
+enum class OutputNameProblem { None, DeviceName, Colon };
+OutputNameProblem OutputNameProblemOf(std::string_view path);
 
 }  // namespace ostrel

@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::size_t kFirstBufferSize = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
+constexpr std::string_view kKeptEnd = ".ostrelconv-kept";
+constexpr std::string_view kLockEnd = ".ostrelconv-lock";
 // Enough of the final name to tell what a leftover file was meant to become.
 constexpr std::size_t kNameKept = 64;
 constexpr int kCreateAttempts = 16;
@@ -53,8 +55,23 @@ std::string TemporaryNameFor(std::string_view name, unsigned random) {
     return temporary;
 }
 
+std::string TemporaryNameFor(std::string_view name) {
+    std::string temporary = ".";
+    temporary += name;
+    temporary += kTemporaryEnd;
+    return temporary;
+}
+
+std::string KeptNameFor(std::string_view name) {
+    std::string kept = ".";
+    kept += name;
+    kept += kKeptEnd;
+    return kept;
+}
+
 bool IsTemporaryName(std::string_view name) {
-    return name.starts_with('.') && name.ends_with(kTemporaryEnd);
+    return name.starts_with('.') &&
+           (name.ends_with(kTemporaryEnd) || name.ends_with(kKeptEnd) || name.ends_with(kLockEnd));
 }
 
 OutputFile::~OutputFile() {
@@ -65,7 +82,8 @@ bool OutputFile::create(const std::string& path) {
     discard();
     failed_ = false;
     error_ = 0;
-    if (path.find('\0') != std::string::npos) {
+    // A name Windows takes for something else would write there instead.
+    if (path.find('\0') != std::string::npos || OutputNameProblemOf(path) != OutputNameProblem::None) {
         error_ = EINVAL;
         return false;
     }
@@ -82,9 +100,14 @@ bool OutputFile::create(const std::string& path) {
         case FileKind::Regular: {
             // A write-protected file is refused, as opening it for writing would be, before any
             // byte is written beside it.
-            if (kind == FileKind::Regular && !MayWriteFile(finalPath_)) return false;
+            if (kind == FileKind::Regular && !MayWriteFile(finalPath_)) {
+                error_ = errno;
+                return false;
+            }
             const std::string folder = DirectoryPart(finalPath_);
             const std::string name = NamePart(finalPath_);
+            writtenPath_ = JoinPath(folder, TemporaryNameFor(name));
+            file_.reset(CreateNewFile(writtenPath_));
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
                 writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
                 file_.reset(CreateNewFile(writtenPath_));
@@ -159,23 +182,72 @@ bool OutputFile::close() {
 }
 
 bool OutputFile::commit() {
-    if (!pending()) return false;
+    OutputFile* const self[] = {this};
+    return commitTogether(self) == 1;
+}
+
+std::size_t OutputFile::commitTogether(std::span<OutputFile* const> outputs) {
     // A file cut short by a write error (a full disk) is worth less than the one it would replace.
-    if (!close()) {
-        discard();
-        return false;
+    std::size_t failed = outputs.size();
+    for (std::size_t i = 0; i < outputs.size() && failed == outputs.size(); ++i)
+        if (!outputs[i]->pending() || !outputs[i]->close()) failed = i;
+    // Every previous file is kept before the first new one goes in place: on Windows a file that
+    // cannot be moved aside then fails before anything is replaced.
+    for (std::size_t i = 0; i < outputs.size() && failed == outputs.size(); ++i)
+        if (!outputs[i]->keepPrevious()) failed = i;
+    for (std::size_t i = 0; i < outputs.size() && failed == outputs.size(); ++i)
+        if (!outputs[i]->place()) failed = i;
+    for (OutputFile* output : outputs) {
+        if (failed == outputs.size()) {
+            output->dropPrevious();
+        } else {
+            output->putBackPrevious();
+            output->discard();
+        }
+        output->writtenPath_.clear();
     }
-    if (writtenDirectly_) {
-        writtenPath_.clear();
-        return true;
-    }
+    return failed;
+}
+
+bool OutputFile::keepPrevious() {
+    if (writtenDirectly_ || KindOfFile(finalPath_) != FileKind::Regular) return true;
+    keptPath_ = JoinPath(DirectoryPart(finalPath_), KeptNameFor(NamePart(finalPath_)));
+    // One left by an earlier run that was cut off is no file of the user's any more.
+    RemoveFile(keptPath_);
+    errno = 0;
+    if (KeepAside(finalPath_, keptPath_)) return true;
+    error_ = errno;
+    keptPath_.clear();
+    return false;
+}
+
+bool OutputFile::place() {
+    if (writtenDirectly_) return true;
     DropPendingTemporaryFile(writtenPath_);
     errno = 0;
-    const bool placed = ReplaceFile(writtenPath_, finalPath_);
-    if (!placed) error_ = errno;
-    if (!placed) RemoveFile(writtenPath_);
-    writtenPath_.clear();
-    return placed;
+    placed_ = ReplaceFile(writtenPath_, finalPath_);
+    if (!placed_) error_ = errno;
+    return placed_;
+}
+
+void OutputFile::putBackPrevious() {
+    if (!keptPath_.empty()) {
+        // A second name of the file still in place is let go by the rename (or, as the rename of
+        // a file onto itself does nothing, after it); one that cannot be put back stays for the
+        // next export of this name.
+        if (ReplaceFile(keptPath_, finalPath_)) RemoveFile(keptPath_);
+    } else if (placed_) {
+        RemoveFile(finalPath_);  // there was no previous file
+    }
+    if (placed_) writtenPath_.clear();
+    keptPath_.clear();
+    placed_ = false;
+}
+
+void OutputFile::dropPrevious() {
+    if (!keptPath_.empty()) RemoveFile(keptPath_);
+    keptPath_.clear();
+    placed_ = false;
 }
 
 void OutputFile::discard() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,9 @@ namespace ostrel {
 // error is kept, so a full disk is never silent.
 //
 // The bytes go to a new temporary file in the final file's folder, named
-// ".<name>.<random>.ostrelconv-partial" so that a leftover one is recognised; commit() renames it
-// over the final name. Until then the temporary file is on the process's list of pending files
+// ".<name>.ostrelconv-partial" (".<name>.<random>.ostrelconv-partial" when that one is taken or too
+// long) so that a leftover one is recognised; commit() renames it over the final name, keeping
+// the previous file beside it (".<name>.ostrelconv-kept") until the new one is in place. Until then the temporary file is on the process's list of pending files
 // (files/temporary_files.h), which a signal empties. An existing final file that the user may not
 // write is refused. A final name that is a symbolic link is replaced at the file it points to,
 // and the link stays. A final name that is a device or a pipe is written directly.
@@ -46,6 +49,11 @@ public:
     // rename included. After a write error the file is discarded and the final name keeps what it
     // had.
     bool commit();
+    // Puts the files in place together, or none of them: each final name keeps its previous file
+    // until all are in place, and gets it back when any fails. Every file is discarded or in place
+    // afterwards. The index of the file that failed, with its error(); outputs.size() when all are
+    // in place.
+    static std::size_t commitTogether(std::span<OutputFile* const> outputs);
     // Removes the unfinished file; the final name keeps what it had.
     void discard();
     // create() succeeded and neither commit() nor discard() has come since.
@@ -55,10 +63,18 @@ private:
     void flushBuffer();
     void makeRoom(std::size_t bytes);
     void fail();
+    // The steps of commitTogether(): the previous file kept, the new one put in place, the previous
+    // one put back or let go.
+    bool keepPrevious();
+    bool place();
+    void putBackPrevious();
+    void dropPrevious();
 
     FileHandle file_;
     std::string finalPath_;
     std::string writtenPath_;
+    std::string keptPath_;  // the previous file while the new one is put in place
+    bool placed_ = false;
     bool writtenDirectly_ = false;
     // Bytes not yet handed to the file; never cleared, only the used ones count.
     std::unique_ptr<unsigned char[]> buffer_;
@@ -70,8 +86,14 @@ private:
 
 // The name of the temporary file that is to replace the file named name, for a random value.
 std::string TemporaryNameFor(std::string_view name, unsigned random);
+// The name a file replacing the file named name takes first: the one a later export of that name,
+// holding its lock, looks for as left by a run that was killed.
+std::string TemporaryNameFor(std::string_view name);
+// The name the previous file named name has while its replacement is put in place.
+std::string KeptNameFor(std::string_view name);
 
-// A name that an unfinished output file of this program carries.
+// A name of a file this program has beside an output only while it writes it: an unfinished
+// output, a previous file kept until its replacement is in place, a lock (files/output_lock.h).
 bool IsTemporaryName(std::string_view name);
 
 }  // namespace ostrel

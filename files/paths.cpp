@@ -53,6 +53,26 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return joined;
 }
 
+bool IsWindowsDeviceName(std::string_view path) {
+    std::string_view stem = path.substr(path.find_last_of("/\\:") + 1);
+    stem = stem.substr(0, stem.find('.'));
+    // Windows drops the spaces that end a name's first part: "con .raw" is the console too.
+    while (stem.ends_with(' ')) stem.remove_suffix(1);
+    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (EqualsIgnoringCase(stem, device)) return true;
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualsIgnoringCase(stem.substr(0, 3), "COM") || EqualsIgnoringCase(stem.substr(0, 3), "LPT");
+}
+
+bool HasColonInWindowsFileName(std::string_view path) {
+    const std::size_t folderEnd = path.find_last_of("/\\");
+    std::string_view name = path.substr(folderEnd == std::string_view::npos ? 0 : folderEnd + 1);
+    const bool drive = folderEnd == std::string_view::npos && name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (drive) name.remove_prefix(2);
+    return name.find(':') != std::string_view::npos;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

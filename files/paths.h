@@ -19,6 +19,13 @@ std::string ExtensionOf(std::string_view path);
 // platform's: "/", or on Windows "\", where every "/" of the result becomes "\" as well, so that
 // a path shown to the user is never a mixture such as C:\run\day/d2.csv.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// The file name part of path is a name Windows keeps for a device, with any extension and in any
+// case: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 ("aux.raw", "Com3.bin").
+bool IsWindowsDeviceName(std::string_view path);
+// The file name part of path holds a colon, which on Windows names a stream of another file
+// ("line7:x.raw" is the stream "x.raw" of "line7"). The colon of a drive ("C:line7.raw") is the
+// folder part's.
+bool HasColonInWindowsFileName(std::string_view path);
 // ASCII letters compared, or written, in one case; other letters keep theirs.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string WithAsciiLowerCase(std::string text);

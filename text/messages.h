@@ -97,6 +97,14 @@ inline constexpr std::string_view kCannotPutInPlace = "cannot put in place";
 inline constexpr std::string_view kCannotRestoreScales = "cannot give the settings' scales back to";
 // A failure for which the system gave no reason.
 inline constexpr std::string_view kNoSystemReason = "the system gave no reason";
+// Windows's reasons that its C library has no texts of its own for.
+inline constexpr std::string_view kReadOnly = "read-only";
+inline constexpr std::string_view kInUseByAnotherProgram = "in use by another program";
+// Names Windows gives another meaning, refused for an output.
+inline constexpr std::string_view kDeviceName = "the name of a device on Windows";
+inline constexpr std::string_view kColonInName = "\":\" in a file name names a stream of another file on Windows";
+// Another export holds the lock of these outputs; the base name of the outputs follows "writing".
+inline constexpr const char* kAnotherExportWriting = "another export is writing %s in this folder";
 // Why a line or a file cannot be converted.
 inline constexpr const char* kLineTooLong = "longer than %lld bytes";
 inline constexpr std::string_view kDepthLineNoComma = "no comma; a depth line holds its time of day after the first";

@@ -167,6 +167,11 @@ TEST_F(OutputFileTest, ExitRemovesThePendingFiles) {
 TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised) {
     EXPECT_EQ(TemporaryNameFor("line7.bin", 0xabc), ".line7.bin.00000abc.ostrelconv-partial");
     EXPECT_TRUE(IsTemporaryName(TemporaryNameFor("line7.bin", 0xabc)));
+    // The names a later export of line7.bin looks for, and the lock of its pair.
+    EXPECT_EQ(TemporaryNameFor("line7.bin"), ".line7.bin.ostrelconv-partial");
+    EXPECT_EQ(KeptNameFor("line7.bin"), ".line7.bin.ostrelconv-kept");
+    for (const char* name : {".line7.bin.ostrelconv-partial", ".line7.bin.ostrelconv-kept", ".line7.bin.ostrelconv-lock"})
+        EXPECT_TRUE(IsTemporaryName(name)) << name;
     for (const char* name : {"line7.bin", "line7.raw", ".ostrelconv-partial.bin", "x.ostrelconv-partial"})
         EXPECT_FALSE(IsTemporaryName(name)) << name;
 

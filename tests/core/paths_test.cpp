@@ -76,6 +76,25 @@ TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot) {
 #endif
 }
 
+// What Windows takes for a device whatever the folder: the part before the first full stop, its
+// ending spaces dropped, in any case.
+TEST(Paths, WindowsDeviceNames) {
+    for (const char* name : {"CON", "con", "prn.raw", "AUX.bin", "Nul.day7.log", "COM1", "com9.raw", "LPT1.bin",
+                             "lpt9", "con .raw", "C:\\run\\aux.raw", "run/COM3.bin", "D:nul"})
+        EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
+    for (const char* name : {"CONSOLE.raw", "COM0.bin", "COM10.bin", "LPT.raw", "acon.raw", "line7.raw", "con/line7.raw",
+                             "", ".con", "x.con"})
+        EXPECT_FALSE(IsWindowsDeviceName(name)) << name;
+}
+
+// A colon in the file name names a stream of another file on Windows; a drive's is the folder's.
+TEST(Paths, ColonsInWindowsFileNames) {
+    for (const char* name : {"line7:x.raw", "C:\\run\\a:b.bin", "run/line7.raw:hidden", "C:line7:x.raw"})
+        EXPECT_TRUE(HasColonInWindowsFileName(name)) << name;
+    for (const char* name : {"line7.raw", "C:\\run\\line7.raw", "C:line7.raw", "c:/run/line7.raw", "a:b/line7.raw"})
+        EXPECT_FALSE(HasColonInWindowsFileName(name)) << name;
+}
+
 TEST(Paths, EqualsIgnoringCase) {
     EXPECT_TRUE(EqualsIgnoringCase(".CSV", ".csv"));
     EXPECT_TRUE(EqualsIgnoringCase(".Log", ".lOG"));

@@ -2,6 +2,7 @@
 // given a standard output that takes nothing: a good file is never destroyed and the exit code
 // never claims success for what failed.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "files/output_file.h"
+#include "files/output_lock.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -273,19 +275,52 @@ TEST_F(ProcessFaultTest, InspectionOfAStalledPipeStopsOnASignal) {
     }
 }
 
-// Two exports into one output at the same time: each file is whole and from one of them.
+// Two exports into one output at the same time: one at a time writes it, and one that finds the
+// other writing fails at once and changes nothing; each file is whole and from one of them.
 TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords) {
     for (int race = 0; race < 3; ++race) {
         SCOPED_TRACE(race);
         Process first(exportInto("o", "10"), folder.path("out10.txt"), folder.path("err10.txt"));
         Process second(exportInto("o", "20"), folder.path("out20.txt"), folder.path("err20.txt"));
-        EXPECT_EQ(first.wait(), 0);
-        EXPECT_EQ(second.wait(), 0);
+        const int firstExit = first.wait();
+        const int secondExit = second.wait();
+        EXPECT_TRUE(firstExit == 0 || secondExit == 0);
+        for (const auto& [exit, err] : {std::pair{firstExit, "err10.txt"}, std::pair{secondExit, "err20.txt"}}) {
+            EXPECT_TRUE(exit == 0 || exit == 1) << exit;
+            if (exit == 1) {
+                EXPECT_NE(folder.read(err).find("another export is writing o in this folder"), std::string::npos)
+                    << folder.read(err);
+            }
+        }
         const std::string bin = folder.read("o.bin");
         EXPECT_TRUE(bin == reference("10", ".bin") || bin == reference("20", ".bin")) << bin.size() << " bytes";
+        if (firstExit != 0) EXPECT_EQ(bin, reference("20", ".bin"));
+        if (secondExit != 0) EXPECT_EQ(bin, reference("10", ".bin"));
         EXPECT_EQ(folder.read("o.raw"), reference("10", ".raw"));
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
     }
+}
+
+// An export of outputs that another export is writing fails at once with exit code 1 and the
+// reason, and leaves the folder as it was.
+TEST_F(ProcessFaultTest, ExportOfLockedOutputsFailsAtOnce) {
+    folder.write("o.raw", "previous raw survey file");
+    folder.write("o.bin", "previous sounding file");
+    OutputLock other;
+    const std::string outputs[] = {folder.path("o.bin"), folder.path("o.raw")};
+    ASSERT_EQ(other.take(outputs), OutputLock::Result::Taken);
+    Process process(exportInto("o", "20"), survey->path("out.txt"), survey->path("err.txt"));
+    ASSERT_TRUE(process.started());
+    EXPECT_EQ(process.wait(), 1);
+    const std::string err = survey->read("err.txt");
+    EXPECT_NE(err.find("Bin Output Data Error"), std::string::npos) << err;
+    EXPECT_NE(err.find("another export is writing o in this folder"), std::string::npos) << err;
+    EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+    EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.root())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".o.bin.ostrelconv-lock", "o.bin", "o.raw", "s_dpt.csv", "s_pos.csv"}));
 }
 
 // A standard output that takes nothing fails the run; the files are still written whole.

@@ -269,6 +269,11 @@ TEST_F(SafeOutputsTest, ReadOnlyOutputsAreRefused) {
 
         EXPECT_EQ(runExport().outcome, Kind::Failed);
         EXPECT_EQ(run.statusLine(), std::string(name) == "o.bin" ? "Bin Output Data Error" : "Raw Output Data Error");
+#ifdef _WIN32
+        EXPECT_NE(run.report.detail.find("read-only"), std::string::npos) << run.report.detail;
+#else
+        EXPECT_NE(run.report.detail.find("Permission denied"), std::string::npos) << run.report.detail;
+#endif
         EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
         EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
         // Writable again, so that the folder can be removed.

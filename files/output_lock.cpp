@@ -1,0 +1,148 @@
+#include "files/output_lock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "files/file_system.h"
+#include "files/output_file.h"
+#include "files/paths.h"
+#include "files/temporary_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kLockEnd = ".ostrelconv-lock";
+
+// A file named name in the folder of the file path names.
+std::string Beside(const std::string& path, const std::string& name) {
+    return JoinPath(DirectoryPart(path), name);
+}
+
+// A set cut off while its files were put in place: a previous file is kept aside while its new
+// file is not yet in place (the final name is missing, or still names the kept file).
+bool CutOffWhilePlaced(std::span<const std::string> finals, std::span<const std::string> kept) {
+    for (std::size_t i = 0; i < finals.size(); ++i) {
+        const std::optional<FileIdentity> keptFile = IdentityOf(kept[i]);
+        if (!keptFile) continue;
+        const std::optional<FileIdentity> finalFile = IdentityOf(finals[i]);
+        if (!finalFile || *finalFile == *keptFile) return true;
+    }
+    return false;
+}
+
+// Clears what a run of these outputs left when it was killed.
+void ClearLeftovers(std::span<const std::string> outputs) {
+    std::vector<std::string> finals, kept;
+    for (const std::string& output : outputs) {
+        const std::string final = FollowLinks(output);
+        RemoveFile(Beside(final, TemporaryNameFor(NamePart(final))));
+        finals.push_back(final);
+        kept.push_back(Beside(final, KeptNameFor(NamePart(final))));
+    }
+    const bool putBack = CutOffWhilePlaced(finals, kept);
+    for (std::size_t i = 0; i < finals.size(); ++i) {
+        if (!IdentityOf(kept[i])) continue;
+        // The rename of a second name onto the file it names does nothing: the name then goes.
+        if (!putBack || ReplaceFile(kept[i], finals[i])) RemoveFile(kept[i]);
+    }
+}
+
+}  // namespace
+
+OutputLock::Result OutputLock::take(std::span<const std::string> outputs) {
+    release();
+    error_ = EINVAL;
+    if (outputs.empty()) return Result::NotLocked;
+    for (const std::string& output : outputs)
+        if (output.find('\0') != std::string::npos || OutputNameProblemOf(output) != OutputNameProblem::None)
+            return Result::NotLocked;
+    const std::string first = FollowLinks(outputs.front());
+    const Result result = lockFile(Beside(first, "." + NamePart(first) + kLockEnd));
+    if (result == Result::Taken) ClearLeftovers(outputs);
+    return result;
+}
+
+#ifdef _WIN32
+
+OutputLock::Result OutputLock::lockFile(const std::string& path) {
+    // Shared with no one, and removed by the system when the last handle goes, however the
+    // process ends.
+    const HANDLE handle = CreateFileW(FsPath(path).c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION) return Result::Held;
+        error_ = error == ERROR_ACCESS_DENIED ? EACCES : EIO;
+        return Result::NotLocked;
+    }
+    handle_ = handle;
+    path_ = path;
+    error_ = 0;
+    return Result::Taken;
+}
+
+void OutputLock::release() {
+    if (!handle_) return;
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    path_.clear();
+}
+
+#else
+
+OutputLock::Result OutputLock::lockFile(const std::string& path) {
+    // A lock file that another export removed between its opening and its lock is no lock: the
+    // next attempt opens the file now at path.
+    for (;;) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (descriptor < 0) {
+            error_ = errno;
+            return Result::NotLocked;
+        }
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            if (error == EWOULDBLOCK) return Result::Held;
+            error_ = error;
+            return Result::NotLocked;
+        }
+        struct stat locked {}, named {};
+        if (::fstat(descriptor, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino) {
+            descriptor_ = descriptor;
+            path_ = path;
+            error_ = 0;
+            // A stop signal removes it with the unfinished outputs.
+            AddPendingTemporaryFile(path_);
+            return Result::Taken;
+        }
+        ::close(descriptor);
+    }
+}
+
+void OutputLock::release() {
+    if (descriptor_ < 0) return;
+    // Removed while still locked, so that no export locks the file after it is gone.
+    DropPendingTemporaryFile(path_);
+    ::unlink(path_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
+    path_.clear();
+}
+
+#endif
+
+}  // namespace ostrel
