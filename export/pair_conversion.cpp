@@ -10,6 +10,7 @@
 
 #include "conversion/epoch_scales.h"
 #include "conversion/failure_detail.h"
+#include "export/mistaken_input.h"
 #include "files/file_system.h"
 #include "files/output_file.h"
 #include "raw/position_conversion.h"
@@ -201,8 +202,13 @@ PairPaths PairOf(std::string position, std::string depth, const std::string& bas
 
 PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& result) {
     result = {};
-    return FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
-                                           : ConvertSideBySide(paths, job, result);
+    const PairOutcome outcome = FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
+                                                                : ConvertSideBySide(paths, job, result);
+    if (outcome == PairOutcome::DepthFailed) AddMistakenInputNote(result.detail, paths.depth, SurveyFileKind::Depth);
+    if (outcome == PairOutcome::PositionFailed) {
+        AddMistakenInputNote(result.detail, paths.position, SurveyFileKind::Position);
+    }
+    return outcome;
 }
 
 }  // namespace ostrel
