@@ -7,6 +7,7 @@
 
 #include "conversion/failure_detail.h"
 #include "export/catalog.h"
+#include "export/mistaken_input.h"
 #include "export/pair_conversion.h"
 #include "export/run_record.h"
 #include "files/file_system.h"
@@ -259,8 +260,10 @@ ExportReport Export(const ExportRequest& request, ExportProgress& progress) {
         return ExportSinglePair(request, progress);
     }
     StatusLine status(progress);
-    return Failed(status, message::kInputDataFormatError,
-                  Formatted(message::kNotTwoKinds, request.positionInput.c_str(), request.depthInput.c_str()));
+    std::string detail = Formatted(message::kNotTwoKinds, request.positionInput.c_str(), request.depthInput.c_str());
+    AddMistakenInputNote(detail, request.positionInput, SurveyFileKind::Position);
+    AddMistakenInputNote(detail, request.depthInput, SurveyFileKind::Depth);
+    return Failed(status, message::kInputDataFormatError, std::move(detail));
 }
 
 namespace {

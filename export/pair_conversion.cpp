@@ -10,6 +10,7 @@
 
 #include "conversion/epoch_scales.h"
 #include "conversion/failure_detail.h"
+#include "export/mistaken_input.h"
 #include "files/file_system.h"
 #include "files/output_file.h"
 #include "files/output_lock.h"
@@ -216,8 +217,13 @@ PairOutcome ConvertPair(const PairPaths& paths, const PairJob& job, PairResult& 
         return Failed(job.progress, PairOutcome::DepthFailed, message::kBinOutputDataError,
                       AnotherExportWriting(message::kSoundingFileName, paths.sounding), result);
     }
-    return FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
-                                           : ConvertSideBySide(paths, job, result);
+    const PairOutcome outcome = FitsBeforeDepth(paths.position) ? ConvertPositionFirst(paths, job, result)
+                                                                : ConvertSideBySide(paths, job, result);
+    if (outcome == PairOutcome::DepthFailed) AddMistakenInputNote(result.detail, paths.depth, SurveyFileKind::Depth);
+    if (outcome == PairOutcome::PositionFailed) {
+        AddMistakenInputNote(result.detail, paths.position, SurveyFileKind::Position);
+    }
+    return outcome;
 }
 
 }  // namespace ostrel

@@ -70,6 +70,7 @@ check_files() {
     usr/share/applications/ostrelconv.desktop
     usr/share/metainfo/org.example.ostrelconv.metainfo.xml
     usr/share/bash-completion/completions/ostrelconv-cli
+    usr/share/bash-completion/completions/ostrelconv-make-survey
     usr/share/doc/ostrelconv/changelog.Debian.gz usr/share/doc/ostrelconv/copyright
     usr/share/doc/ostrelconv/README.md.gz
   )

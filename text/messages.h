@@ -137,6 +137,19 @@ inline constexpr const char* kShareRead = "%s: %d%%";
 inline constexpr const char* kTimeLeft = ", %lld s left";
 inline constexpr const char* kMebibytesRead = "%s: %lld MiB read";
 
+// Beside a failed conversion's detail, when the input holds another kind of file than it was
+// given as (its path in place of %s).
+inline constexpr const char* kLooksLikePositionFile =
+    "\"%s\" looks like a position file: are Position Data and Depth Data swapped?";
+inline constexpr const char* kLooksLikeDepthFile =
+    "\"%s\" looks like a depth file: are Position Data and Depth Data swapped?";
+inline constexpr const char* kLooksLikeCatalog =
+    "\"%s\" looks like a catalog: give catalogs as two .log files, Position Data and Depth Data";
+inline constexpr const char* kLooksLikeRawSurveyFile =
+    "\"%s\" looks like a raw survey file, which this program writes: give the survey's .csv files";
+inline constexpr const char* kLooksLikeSoundingFile =
+    "\"%s\" looks like a sounding file, which this program writes: give the survey's .csv files";
+
 // A survey folder's plan: why a folder could not be read (its path and the system's reason
 // follow), and why a file of it pairs into no line.
 inline constexpr std::string_view kCannotReadFolder = "cannot read the folder";

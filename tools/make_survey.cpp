@@ -1,5 +1,6 @@
 // Writes a synthetic survey run as the acquisition software exports it: a position file
-// NAME_pos.csv and a depth file NAME_dpt.csv, for demos, tests and benchmarks.
+// NAME_pos.csv and a depth file NAME_dpt.csv, for demos, tests and benchmarks; or a day of such
+// runs, one line after the other, as NAME1_pos.csv, NAME1_dpt.csv, NAME2_pos.csv, ...
 //
 // The boat runs back and forth along parallel survey lines over a smoothly varying seabed, one
 // epoch every 0.5 s. The depth file holds two pings per epoch, high frequency ("H") and low
@@ -39,28 +40,42 @@ constexpr int kSamplesPerPing = 250;
 constexpr std::int64_t kEpochMilliseconds = 500;
 constexpr std::int64_t kRunStartMilliseconds = (8 * 3600 + 15 * 60) * 1000;  // 08:15:00 in the morning
 constexpr std::int64_t kDayMilliseconds = 24 * 3600 * 1000;
+// The boat turns onto the next line of a day for a minute.
+constexpr std::int64_t kTurnMilliseconds = 60 * 1000;
+constexpr std::int64_t kEpochsPerSurveyLine = 1200;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Survey {
     std::int64_t epochs = 1000;
     std::uint64_t seed = 1;
+    std::int64_t start = kRunStartMilliseconds;
+    std::int64_t lines = 0;  // a day of this many lines; 0 for a single run
     std::string folder;
     std::string name;
 };
 
-const char* const kUsage = "Usage: ostrelconv-make-survey [--epochs N] [--seed S] OUTPUT_FOLDER NAME\n";
+const char* const kUsage =
+    "Usage: ostrelconv-make-survey [--epochs N] [--seed S] [--start HH:MM:SS]\n"
+    "                              OUTPUT_FOLDER NAME\n"
+    "       ostrelconv-make-survey --lines N [--epochs N] [--seed S]\n"
+    "                              [--start HH:MM:SS] OUTPUT_FOLDER [NAME]\n";
 
 const char* const kHelp =
     "\n"
     "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic\n"
     "survey run of N epochs (default 1000), the same files for the same seed S\n"
     "(default 1). OUTPUT_FOLDER is created when it does not exist.\n"
+    "With --lines N it writes a day of N such runs, one survey line after the other\n"
+    "in time, each over its own positions: NAME1_pos.csv and NAME1_dpt.csv,\n"
+    "NAME2_pos.csv, ... (NAME is line unless given).\n"
     "\n"
     "Options (a value may also be given as --option=VALUE; -- ends the options):\n"
-    "  --epochs N    the number of epochs (default 1000)\n"
-    "  --seed S      the seed of the random seabed, heave and noise (default 1)\n"
-    "  -h, --help    show this text and exit\n"
-    "  --version     show the program name and version and exit\n";
+    "  --epochs N         the number of epochs of each run (default 1000)\n"
+    "  --seed S           the seed of the random seabed, heave and noise (default 1)\n"
+    "  --start HH:MM:SS   the time of day the (first) run starts (default 08:15:00)\n"
+    "  --lines N          write a day of N lines\n"
+    "  -h, --help         show this text and exit\n"
+    "  --version          show the program name and version and exit\n";
 
 // Small, fast and the same on every platform (unlike the standard distributions).
 class Random {
@@ -186,11 +201,16 @@ class SurveyTrack {
 public:
     SurveyTrack(const Seabed& seabed, Random& random) : seabed_(seabed), random_(random) {}
 
+    // A run of a day starts on its own survey line, and at its own time of day.
+    void startRun(std::int64_t surveyLine, std::int64_t timeOfDay) {
+        firstLine_ = surveyLine;
+        start_ = timeOfDay;
+    }
+
     Epoch epoch(std::int64_t index) {
-        constexpr std::int64_t epochsPerLine = 1200;
-        const std::int64_t line = index / epochsPerLine;
-        std::int64_t along = index % epochsPerLine;
-        if (line % 2 == 1) along = epochsPerLine - 1 - along;
+        const std::int64_t line = firstLine_ + index / kEpochsPerSurveyLine;
+        std::int64_t along = index % kEpochsPerSurveyLine;
+        if (line % 2 == 1) along = kEpochsPerSurveyLine - 1 - along;
 
         Epoch e;
         e.east = 512000.0 + along * 1.0;
@@ -199,7 +219,7 @@ public:
         e.depthHigh = seabed_.depthAt(e.east, e.north) + heave;
         e.depthLow = e.depthHigh + seabed_.sedimentAt(e.east, e.north);
         e.scale = scaleFor(e.depthLow);
-        e.timeOfDay = (kRunStartMilliseconds + index * kEpochMilliseconds) % kDayMilliseconds;
+        e.timeOfDay = (start_ + index * kEpochMilliseconds) % kDayMilliseconds;
         return e;
     }
 
@@ -215,6 +235,8 @@ private:
     const Seabed& seabed_;
     Random& random_;
     int scale_ = 10;
+    std::int64_t firstLine_ = 0;
+    std::int64_t start_ = kRunStartMilliseconds;
 };
 
 // Y,X,depth,depth,0,time, then the navigation fields the converter does not use, then the scale
@@ -289,6 +311,32 @@ void writeHeaders(BufferedTextFile& positions, BufferedTextFile& depths) {
     depths.line() += "Echo sounder export\nChannels H L, 250 samples per ping\nRecord,Time,Gain,Channel,Samples\n";
 }
 
+// Writes one run of the survey as base_pos.csv and base_dpt.csv.
+bool writeRun(const std::string& base, std::int64_t epochs, SurveyTrack& track, Random& random) {
+    BufferedTextFile positions(base + "_pos.csv");
+    BufferedTextFile depths(base + "_dpt.csv");
+    if (!positions.isOpen() || !depths.isOpen()) {
+        std::cerr << "ostrelconv-make-survey: cannot create " << base << "_pos.csv or _dpt.csv\n";
+        return false;
+    }
+    writeHeaders(positions, depths);
+    for (std::int64_t i = 0; i < epochs; ++i) {
+        const Epoch e = track.epoch(i);
+        writePositionLine(positions, e);
+        writeDepthLine(depths, 2 * i + 1, e, Ping{'H', e.depthHigh, 72, 4}, random);
+        writeDepthLine(depths, 2 * i + 2, e, Ping{'L', e.depthLow, 40, 7}, random);
+    }
+    writePositionLine(positions, track.epoch(epochs));
+
+    const bool positionsWritten = positions.close();
+    const bool depthsWritten = depths.close();
+    if (!positionsWritten || !depthsWritten) {
+        std::cerr << "ostrelconv-make-survey: write error in " << base << "_pos.csv or _dpt.csv\n";
+        return false;
+    }
+    return true;
+}
+
 bool writeSurvey(const Survey& survey) {
     std::error_code folderError;
     std::filesystem::create_directories(ostrel::FsPath(survey.folder), folderError);
@@ -297,31 +345,20 @@ bool writeSurvey(const Survey& survey) {
                   << folderError.message() << "\n";
         return false;
     }
-    const std::string base = ostrel::JoinPath(survey.folder, survey.name);
-    BufferedTextFile positions(base + "_pos.csv");
-    BufferedTextFile depths(base + "_dpt.csv");
-    if (!positions.isOpen() || !depths.isOpen()) {
-        std::cerr << "ostrelconv-make-survey: cannot create " << base << "_pos.csv or _dpt.csv\n";
-        return false;
-    }
-
     Random random(survey.seed);
     const Seabed seabed(random);
     SurveyTrack track(seabed, random);
-    writeHeaders(positions, depths);
-    for (std::int64_t i = 0; i < survey.epochs; ++i) {
-        const Epoch e = track.epoch(i);
-        writePositionLine(positions, e);
-        writeDepthLine(depths, 2 * i + 1, e, Ping{'H', e.depthHigh, 72, 4}, random);
-        writeDepthLine(depths, 2 * i + 2, e, Ping{'L', e.depthLow, 40, 7}, random);
-    }
-    writePositionLine(positions, track.epoch(survey.epochs));
+    track.startRun(0, survey.start);
+    if (survey.lines == 0) return writeRun(ostrel::JoinPath(survey.folder, survey.name), survey.epochs, track, random);
 
-    const bool positionsWritten = positions.close();
-    const bool depthsWritten = depths.close();
-    if (!positionsWritten || !depthsWritten) {
-        std::cerr << "ostrelconv-make-survey: write error in " << base << "_pos.csv or _dpt.csv\n";
-        return false;
+    // Each run covers survey lines of its own, and the next starts after the turn at its end.
+    const std::int64_t surveyLinesPerRun = std::max<std::int64_t>(1, (survey.epochs + kEpochsPerSurveyLine - 1) /
+                                                                          kEpochsPerSurveyLine);
+    for (std::int64_t k = 0; k < survey.lines; ++k) {
+        const std::string base = ostrel::JoinPath(survey.folder, survey.name + std::to_string(k + 1));
+        const std::int64_t start = survey.start + k * (survey.epochs * kEpochMilliseconds + kTurnMilliseconds);
+        track.startRun(k * surveyLinesPerRun, start % kDayMilliseconds);
+        if (!writeRun(base, survey.epochs, track, random)) return false;
     }
     return true;
 }
@@ -335,19 +372,42 @@ bool parseNumber(std::string_view text, Number& value) {
 constexpr ostrel::options::Option kOptions[] = {
     {"--epochs", true},
     {"--seed", true},
+    {"--start", true},
+    {"--lines", true},
 };
+
+// "HH:MM:SS", a time of day, in milliseconds.
+bool parseTimeOfDay(std::string_view text, std::int64_t& milliseconds) {
+    int hour = 0, minute = 0, second = 0;
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !parseNumber(text.substr(0, 2), hour) ||
+        !parseNumber(text.substr(3, 2), minute) || !parseNumber(text.substr(6, 2), second) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return false;
+    }
+    milliseconds = ((hour * 60 + minute) * 60 + second) * std::int64_t{1000};
+    return true;
+}
+
+bool takeOption(const ostrel::options::GivenOption& option, Survey& survey) {
+    if (option.name == "--epochs") return parseNumber(option.value, survey.epochs) && survey.epochs >= 0;
+    if (option.name == "--start") return parseTimeOfDay(option.value, survey.start);
+    if (option.name == "--lines") return parseNumber(option.value, survey.lines) && survey.lines >= 1;
+    return parseNumber(option.value, survey.seed);
+}
 
 // Fills survey from the options and operands; returns an error text, empty when they are fine.
 std::string takeArguments(const ostrel::options::ParsedCommandLine& commandLine, Survey& survey) {
     for (const ostrel::options::GivenOption& option : commandLine.options) {
-        const bool ok = option.name == "--epochs" ? parseNumber(option.value, survey.epochs) && survey.epochs >= 0
-                                                  : parseNumber(option.value, survey.seed);
-        if (!ok) return "not a valid " + std::string(option.name) + " value: '" + std::string(option.value) + "'";
+        if (!takeOption(option, survey)) {
+            return "not a valid " + std::string(option.name) + " value: '" + std::string(option.value) + "'";
+        }
     }
+    // A day's lines are named line1, line2, ... unless a NAME is given.
+    const std::size_t least = survey.lines > 0 ? 1 : 2;
     if (commandLine.operands.size() > 2) return "too many arguments";
-    if (commandLine.operands.size() < 2) return "expected OUTPUT_FOLDER and NAME";
+    if (commandLine.operands.size() < least) return least == 1 ? "expected OUTPUT_FOLDER" : "expected OUTPUT_FOLDER and NAME";
     survey.folder = commandLine.operands[0];
-    survey.name = commandLine.operands[1];
+    survey.name = commandLine.operands.size() == 2 ? commandLine.operands[1] : "line";
     return {};
 }
 
