@@ -310,6 +310,7 @@ int MakeFolders(const std::string& path) {
     // As an errno value where the system's error has one (on Windows its own codes are mapped).
     const std::error_condition condition = error.default_error_condition();
     return condition.category() == std::generic_category() ? condition.value() : 0;
+}
 
 OutputNameProblem OutputNameProblemOf(std::string_view path) {
 #ifdef _WIN32
