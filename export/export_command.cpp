@@ -62,6 +62,20 @@ void CompareEpochTimes(const EpochTimeComparison& times, std::string_view pair, 
     report.warnings.push_back(std::move(warning));
 }
 
+// A converted pair some of whose position lines had no scale to read, while the scales come from
+// the position file, is warned of: its soundings hold 0 m scales there, which an import would take
+// as they are.
+void WarnOfMissingScales(const MissingScales& missing, std::string_view positionPath, std::string_view pair,
+                         ExportReport& report) {
+    if (missing.lines == 0) return;
+    std::string warning(message::kScaleFieldMissing);
+    if (!pair.empty()) warning += std::string(pair) + ": ";
+    warning += FileDetail(message::kPositionFileName, positionPath,
+                          Formatted(message::kScaleFieldMissingLines, static_cast<long long>(missing.lines),
+                                    missing.lines == 1 ? "line" : "lines", static_cast<long long>(missing.firstLine)));
+    report.warnings.push_back(std::move(warning));
+}
+
 // "pair 2: a_pos.csv and a_dpt.csv", the catalog lines of pair number pair.
 std::string PairLine(std::int64_t pair, std::string_view position, std::string_view depth) {
     return Formatted(message::kPairLine, static_cast<long long>(pair), std::string(position).c_str(),
@@ -204,6 +218,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     if (outcome == PairOutcome::Converted) {
         status.status(message::kDone);
         CompareEpochTimes(pair.epochTimes, {}, report);
+        WarnOfMissingScales(pair.missingScales, paths.position, {}, report);
     }
     report.detail = std::move(pair.detail);
     CompareCounts(report.lastCounts, {}, status, report);
@@ -290,6 +305,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             return Failed(status, message::kOutputLogError, std::move(detail), std::move(report));
         }
         CompareEpochTimes(converted.epochTimes, pairLine, report);
+        WarnOfMissingScales(converted.missingScales, paths.position, pairLine, report);
         CompareCounts(report.lastCounts, pairLine, status, report);
     }
     if (!EndExportList(exportList, exportListPath, report)) {
