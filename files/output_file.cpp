@@ -1,7 +1,5 @@
 #include "files/output_file.h"
 
-#include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +15,9 @@ namespace ostrel {
 namespace {
 
 // Bytes are collected up to this many before they are written. The buffer starts small, so a
-// catalog of small pairs allocates little, and doubles up to its full size as a file needs it.
+// catalog of small pairs allocates little, and takes its full size at once when a file needs it.
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kFirstBufferSize = 1 << 12;
+constexpr std::size_t kFirstBufferSize = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
 // Enough of the final name to tell what a leftover file was meant to become.
 constexpr std::size_t kNameKept = 64;
@@ -125,14 +123,13 @@ unsigned char* OutputFile::append(std::size_t bytes) {
     return room;
 }
 
-// Flushes the buffer when the bytes do not fit any more, and lets it grow from its first size,
-// doubling, to its full size when a file needs more.
+// Flushes the buffer when the bytes do not fit any more, and lets it grow from its first size to
+// its full size at once when a file needs more.
 void OutputFile::makeRoom(std::size_t bytes) {
     if (used_ + bytes <= capacity_) return;
-    if (capacity_ == kBufferSize || used_ + bytes > kBufferSize || !file_) flushBuffer();
+    if (capacity_ == kBufferSize || !file_) flushBuffer();
     if (used_ + bytes <= capacity_) return;
-    const std::size_t capacity =
-        std::min(kBufferSize, std::max({kFirstBufferSize, 2 * capacity_, std::bit_ceil(used_ + bytes)}));
+    const std::size_t capacity = capacity_ == 0 && bytes <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
     auto larger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
     if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
     buffer_ = std::move(larger);

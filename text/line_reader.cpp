@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "files/open_file.h"
@@ -20,8 +19,6 @@ namespace ostrel {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
-// The first buffer of a file known to be smaller than a chunk holds it whole, and no less than this.
-constexpr std::size_t kSmallestBuffer = 1 << 12;
 // The longest line with its CR LF.
 constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
 // How long a read of a pipe or a device waits before it looks for a stop again.
@@ -38,21 +35,6 @@ bool MayKeepAReadWaiting(std::FILE* file) {
 #endif
 }
 
-// The size of the first buffer: a chunk, or for a regular file smaller than that room for the
-// whole file and the end of it, so that the many small files of a catalog take little memory.
-std::size_t FirstBufferSize(std::FILE* file) {
-#ifndef _WIN32
-    struct stat status {};
-    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-        static_cast<std::uint64_t>(status.st_size) < kChunk) {
-        return std::max(kSmallestBuffer, static_cast<std::size_t>(status.st_size) + 1);
-    }
-#else
-    (void)file;  // Windows: every file starts with a chunk
-#endif
-    return kChunk;
-}
-
 }  // namespace
 
 LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
@@ -61,10 +43,8 @@ LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_
         return;
     }
     if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
-    // The reader's own buffer is the only one: reads go straight into it.
-    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    capacity_ = FirstBufferSize(file_.get());
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
+    capacity_ = kChunk;
     fill();
     if (failed_) {
         file_.reset();
