@@ -100,10 +100,14 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
     return parsed;
 }
 
-int ExitCode(inspect::Verdict verdict) {
-    return verdict == inspect::Verdict::Passed        ? inspect_exit_code::kPassed
-           : verdict == inspect::Verdict::CheckFailed ? inspect_exit_code::kCheckFailed
-                                                      : inspect_exit_code::kCannotRead;
+int ExitCode(const inspect::InspectionReport& report) {
+    switch (report.verdict) {
+        case inspect::Verdict::Passed:
+            return report.warnings > 0 ? inspect_exit_code::kWarned : inspect_exit_code::kPassed;
+        case inspect::Verdict::CheckFailed: return inspect_exit_code::kCheckFailed;
+        case inspect::Verdict::CannotRead: break;
+    }
+    return inspect_exit_code::kCannotRead;
 }
 
 // A signal asked to stop: what was read so far is no report.
@@ -118,24 +122,24 @@ int Report(const InspectArguments& arguments, std::ostream& out, std::ostream& e
     if (Stopped(err)) return exit_code::kStoppedBySignal + StopSignal();
     if (arguments.json) inspect::WriteReportJson(out, report);
     else inspect::WriteReportText(out, report);
-    return ExitCode(report.verdict);
+    return ExitCode(report);
 }
 
-// The sounding file's own checks, each failed one on err; true when all passed.
-bool SoundingFilePasses(const std::string& path, std::ostream& err) {
+// The sounding file's own checks, each failed or warned one on err; the exit code they give.
+int SoundingFileChecks(const std::string& path, std::ostream& err) {
     const inspect::SoundingInspectionResult result = inspect::InspectSoundingFile(path);
     if (!result.ok()) {
         err << "ostrelconv-cli inspect: " << TerminalText(path) << ": " << result.error << '\n';
-        return false;
+        return inspect_exit_code::kCheckFailed;
     }
-    bool passed = true;
-    for (const Check& check : inspect::SoundingChecks(result.inspection)) {
-        if (check.passed) continue;
-        err << "ostrelconv-cli inspect: " << TerminalText(path) << ": FAILED " << check.name << ": "
-            << TerminalText(check.detail) << '\n';
-        passed = false;
+    const std::vector<Check> checks = inspect::SoundingChecks(result.inspection);
+    for (const Check& check : checks) {
+        if (check.passed && !check.warned) continue;
+        err << "ostrelconv-cli inspect: " << TerminalText(path) << (check.passed ? ": WARN " : ": FAILED ")
+            << check.name << ": " << TerminalText(check.detail) << '\n';
     }
-    return passed;
+    if (!inspect::AllPassed(checks)) return inspect_exit_code::kCheckFailed;
+    return inspect::WarningCount(checks) > 0 ? inspect_exit_code::kWarned : inspect_exit_code::kPassed;
 }
 
 // Draws what can be read of the sounding file, and fails when the file fails its checks.
@@ -165,9 +169,9 @@ int DrawEchogram(const InspectArguments& arguments, std::ostream& out, std::ostr
     out << TerminalText(imagePath) << ": " << echogram.image.width << " x " << echogram.image.height << " pixels, "
         << inspect::CountText(echogram.records, "record", "records") << " in " << echogram.columns
         << " columns, samples from " << echogram.weakest << " (white) to " << echogram.strongest << " (black)\n";
-    const bool passes = SoundingFilePasses(soundingPath, err);
+    const int checked = SoundingFileChecks(soundingPath, err);
     if (Stopped(err)) return exit_code::kStoppedBySignal + StopSignal();
-    return passes ? inspect_exit_code::kPassed : inspect_exit_code::kCheckFailed;
+    return checked;
 }
 
 }  // namespace
@@ -186,7 +190,8 @@ extension in any case.
                    that the size is a whole number of records, that every
                    record header is well formed, that every epoch is one "H"
                    record and one other, and that time never steps back (past
-                   midnight is fine)
+                   midnight is fine); warns of records with 0 m scale width or
+                   end of scale (WARN)
   raw survey file  lines, epochs, first and last time of day, FIX marks; checks
                    the 13 header lines, that there are epochs, that every line
                    is a FIX, POS, EC2 or DFT record, that every epoch is POS,
@@ -219,6 +224,8 @@ Exit codes:
      the file holds no record of the channel to draw, or stdout could not be
      written
   2  a file cannot be read or written, or wrong arguments
+  3  every check passed, some with a warning (WARN), such as records without
+     a scale
   129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
 
 A sounding file is read up to its first damaged record, so a device never keeps

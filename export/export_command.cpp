@@ -109,6 +109,21 @@ std::string PairStatus(PairOutcome outcome, const StatusLine& status) {
     return status.last().value_or(std::string());
 }
 
+// A converted pair some of whose position lines had no scale to read, while the scales come from
+// the position file, is warned of: its soundings hold 0 m scales there, which an import would take
+// as they are.
+void WarnOfMissingScales(const MissingScales& missing, std::string_view positionPath, std::string_view pair,
+                         ExportReport& report, PairRecord& record) {
+    if (missing.lines == 0) return;
+    std::string warning(message::kScaleFieldMissing);
+    if (!pair.empty()) warning += std::string(pair) + ": ";
+    warning += FileDetail(message::kPositionFileName, positionPath,
+                          Formatted(message::kScaleFieldMissingLines, static_cast<long long>(missing.lines),
+                                    missing.lines == 1 ? "line" : "lines", static_cast<long long>(missing.firstLine)));
+    record.warnings.push_back(warning);
+    report.warnings.push_back(std::move(warning));
+}
+
 // "pair 2: a_pos.csv and a_dpt.csv", the catalog lines of pair number pair.
 std::string PairLine(std::int64_t pair, std::string_view position, std::string_view depth) {
     return Formatted(message::kPairLine, static_cast<long long>(pair), std::string(position).c_str(),
@@ -301,6 +316,7 @@ ExportReport ConvertSinglePair(const ExportRequest& request, StatusLine& status,
     if (outcome == PairOutcome::Converted) {
         status.status(message::kDone);
         CompareEpochTimes(pair.epochTimes, {}, report, ended);
+        WarnOfMissingScales(pair.missingScales, paths.position, {}, report, ended);
     }
     report.detail = std::move(pair.detail);
     PairEnded(ended, status, record);
@@ -403,6 +419,7 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
             return Failed(status, message::kOutputLogError, std::move(listDetail), std::move(report));
         }
         CompareEpochTimes(converted.epochTimes, pairLine, report, ended);
+        WarnOfMissingScales(converted.missingScales, paths.position, pairLine, report, ended);
         PairEnded(ended, status, record);
         CompareCounts(report.lastCounts, pairLine, status, report);
     }
@@ -616,6 +633,7 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
             ++tally.done;
             exportList.write(listed);
             CompareEpochTimes(result.epochTimes, line.line, report, ended);
+            WarnOfMissingScales(result.missingScales, paths.position, line.line, report, ended);
         } else {
             ++tally.failed;
         }

@@ -133,8 +133,9 @@ ConversionResult ConvertDepth(const PairPaths& paths, const PairJob& job, EpochS
 }
 
 ConversionResult ConvertPosition(const PairPaths& paths, const PairJob& job, EpochScales& scales, OutputFile& raw,
-                                 ConversionProgress& progress) {
-    const PositionConversion conversion{paths.position, paths.raw, &scales, job.scalesFromPositionFile};
+                                 ConversionProgress& progress, PairResult& result) {
+    const PositionConversion conversion{paths.position, paths.raw, &scales, job.scalesFromPositionFile,
+                                        &result.missingScales};
     return ConvertPositionData(conversion, job.files, raw, progress);
 }
 
@@ -144,7 +145,7 @@ PairOutcome ConvertPositionFirst(const PairPaths& paths, const PairJob& job, Pai
     PairOutputs outputs;
     EpochScales scales(EpochScales::Taker::Afterwards);
     BesideProgress positionProgress;
-    ConversionResult position = ConvertPosition(paths, job, scales, outputs.raw, positionProgress);
+    ConversionResult position = ConvertPosition(paths, job, scales, outputs.raw, positionProgress, result);
     // The file grew while it was read, and its last epochs are lost.
     if (scales.overflowed()) {
         position =
@@ -166,7 +167,7 @@ PairOutcome ConvertSideBySide(const PairPaths& paths, const PairJob& job, PairRe
     EpochScales scales;
     BesideProgress positionProgress;
     std::future<ConversionResult> position = std::async(
-        std::launch::async, [&] { return ConvertPosition(paths, job, scales, outputs.raw, positionProgress); });
+        std::launch::async, [&] { return ConvertPosition(paths, job, scales, outputs.raw, positionProgress, result); });
     // However this function is left, the position conversion stops waiting and ends before the
     // future's end waits for it.
     const struct Release {

@@ -9,6 +9,7 @@
 #include "export/export_command.h"
 #include "files/output_lock.h"
 #include "files/run_files.h"
+#include "raw/position_conversion.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel {
@@ -41,6 +42,8 @@ struct PairResult {
     std::string detail;
     // The times of the epochs of the depth file against those of the position file, by index.
     EpochTimeComparison epochTimes;
+    // With the scales from the position file: its lines without a scale.
+    MissingScales missingScales;
     // The outputs put in place, in order.
     std::vector<std::string> placed;
 };

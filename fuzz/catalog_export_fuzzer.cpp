@@ -76,15 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> pieces = Split(data, size, kSeparator, 2 + std::size(kDataFiles));
     const std::string positionCatalog = CatalogOf(pieces[0]);
     const std::string depthCatalog = CatalogOf(pieces[1]);
-    folder.write("pos.log", positionCatalog);
-    folder.write("dpt.log", depthCatalog);
     InputSnapshot snapshot;
-    snapshot.add("pos.log");
-    snapshot.add("dpt.log");
-    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
-        folder.write(kDataFiles[i], pieces[2 + i]);
-        snapshot.add(kDataFiles[i]);
-    }
+    snapshot.write("pos.log", positionCatalog);
+    snapshot.write("dpt.log", depthCatalog);
+    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) snapshot.write(kDataFiles[i], pieces[2 + i]);
 
     testing::RecordingExport run;
     run.request.positionInput = folder.path("pos.log");

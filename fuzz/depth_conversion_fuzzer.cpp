@@ -57,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const std::string_view depthFile(reinterpret_cast<const char*>(data), size);
-    folder.write("run.csv", depthFile);
     InputSnapshot snapshot;
-    snapshot.add("run.csv");
+    snapshot.write("run.csv", depthFile);
 
     testing::RecordingExport run;
     RunFiles files;

@@ -49,9 +49,12 @@ ScratchFolder::ScratchFolder() {
         root_ = ScratchParent() / name.str();
     } while (!fs::create_directory(root_));
     rootText_ = root_.string();
+    listing_ = opendir(rootText_.c_str());
+    Require(listing_ != nullptr, "the scratch folder can be listed");
 }
 
 ScratchFolder::~ScratchFolder() {
+    closedir(listing_);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
@@ -61,14 +64,13 @@ ScratchFolder::~ScratchFolder() {
 // checks.
 
 void ScratchFolder::clear() const {
-    DIR* folder = opendir(rootText_.c_str());
-    Require(folder != nullptr, "the scratch folder can be listed");
+    // Read from its start, the listing shows the folder as it is now.
+    rewinddir(listing_);
     // Inputs and outputs are files; a catalog's outputs could only be folders if the export made them.
-    while (const dirent* entry = readdir(folder)) {
+    while (const dirent* entry = readdir(listing_)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") unlinkat(dirfd(folder), entry->d_name, 0);
+        if (name != "." && name != "..") unlinkat(dirfd(listing_), entry->d_name, 0);
     }
-    closedir(folder);
 }
 
 std::string ScratchFolder::path(std::string_view name) const {
@@ -121,8 +123,9 @@ std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, 
     return pieces;
 }
 
-void InputSnapshot::add(std::string_view name) {
-    bytes_.emplace(std::string(name), ScratchFolder::instance().read(name));
+void InputSnapshot::write(std::string_view name, std::string_view bytes) {
+    ScratchFolder::instance().write(name, bytes);
+    bytes_.emplace(std::string(name), std::string(bytes));
 }
 
 void InputSnapshot::requireUnchanged() const {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
+
 #include "support/recording_export.h"
 
 // What every fuzz target shares: a private folder for the files of one input, and the checks that
@@ -39,6 +41,9 @@ private:
 
     std::filesystem::path root_;
     std::string rootText_;
+    // The folder, listed again by every clear(): opening it anew would allocate its listing
+    // buffer for every input.
+    DIR* listing_ = nullptr;
 };
 
 // The count mismatch boxes the export showed: one for a pair whose counts disagree, none else.
@@ -59,7 +64,9 @@ std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, 
 // Files an export may read but must never change, with their bytes before the run.
 class InputSnapshot {
 public:
-    void add(std::string_view name);
+    // Writes the input file into the scratch folder and keeps its bytes; reading them back would
+    // cost every input a file operation more per file.
+    void write(std::string_view name, std::string_view bytes);
     void requireUnchanged() const;
 
 private:

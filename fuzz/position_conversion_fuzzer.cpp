@@ -178,11 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view positionFile =
         size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string soundingBefore = SoundingFile(options.soundingRecords);
-    folder.write("run.csv", positionFile);
-    folder.write("run.bin", soundingBefore);
     InputSnapshot snapshot;
-    snapshot.add("run.csv");
-    if (!options.scalesFromFile) snapshot.add("run.bin");
+    snapshot.write("run.csv", positionFile);
+    // The sounding file is an input only when the scales are typed: it is not to be patched.
+    if (options.scalesFromFile) folder.write("run.bin", soundingBefore);
+    else snapshot.write("run.bin", soundingBefore);
 
     testing::RecordingExport run;
     RunFiles files;

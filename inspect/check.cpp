@@ -8,9 +8,10 @@ namespace ostrel::inspect {
 
 namespace {
 
-// A time of day lies from midnight up to, not including, the next midnight.
+// A time of day lies from midnight up to the next midnight, which it reaches when a time in the
+// day's last half millisecond is rounded to 3 decimals (23:59:59.9996 is written 86400.000).
 bool IsWithinTheDay(std::int64_t milliseconds) {
-    return milliseconds >= 0 && milliseconds < kDayMilliseconds;
+    return milliseconds >= 0 && milliseconds <= kDayMilliseconds;
 }
 
 }  // namespace
@@ -35,6 +36,10 @@ Check TimesOfDayCheck(const TimesOutsideTheDay& times, const std::string& where)
 
 bool AllPassed(const std::vector<Check>& checks) {
     return std::all_of(checks.begin(), checks.end(), [](const Check& check) { return check.passed; });
+}
+
+std::int64_t WarningCount(const std::vector<Check>& checks) {
+    return std::count_if(checks.begin(), checks.end(), [](const Check& check) { return check.warned; });
 }
 
 std::string CountText(std::int64_t n, const std::string& singular, const std::string& plural) {

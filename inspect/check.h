@@ -11,9 +11,12 @@ struct Check {
     std::string name;  // "channel pairs"
     bool passed = false;
     std::string detail;  // what was found, in a sentence
+    // Passed, but with something a person should look at before the files are imported.
+    bool warned = false;
 };
 
 bool AllPassed(const std::vector<Check>& checks);
+std::int64_t WarningCount(const std::vector<Check>& checks);
 
 // "1 record", "240 records"
 std::string CountText(std::int64_t n, const std::string& singular, const std::string& plural);

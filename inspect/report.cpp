@@ -63,6 +63,13 @@ Verdict VerdictOf(const std::vector<FileReport>& files, const std::vector<PairCo
     return passed ? Verdict::Passed : Verdict::CheckFailed;
 }
 
+std::int64_t WarningsOf(const std::vector<FileReport>& files, const std::vector<PairComparison>& exports) {
+    std::int64_t warnings = 0;
+    for (const FileReport& file : files) warnings += WarningCount(file.checks);
+    for (const PairComparison& report : exports) warnings += WarningCount(report.checks);
+    return warnings;
+}
+
 }  // namespace
 
 std::optional<ExportedFileKind> KindOf(std::string_view path) {
@@ -79,6 +86,7 @@ InspectionReport InspectFiles(const std::vector<FileToInspect>& files) {
         if (sounding->readable() && raw->readable()) report.exports.push_back(InspectExport(*sounding, *raw));
     }
     report.verdict = VerdictOf(report.files, report.exports);
+    report.warnings = WarningsOf(report.files, report.exports);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ struct InspectionReport {
     std::vector<FileReport> files;        // in the order given
     std::vector<PairComparison> exports;  // of the readable files that make up one export
     Verdict verdict = Verdict::Passed;
+    std::int64_t warnings = 0;  // checks that passed with a warning
 };
 
 // Reads and checks every file, then the two files of every export among them: a sounding file

@@ -40,6 +40,7 @@ void WriteChecks(JsonWriter& json, const std::vector<Check>& checks, bool readab
         json.beginObject();
         json.key("name").string(check.name);
         json.key("passed").boolean(check.passed);
+        json.key("warned").boolean(check.warned);
         json.key("detail").string(check.detail);
         json.endObject();
     }
@@ -122,6 +123,7 @@ void WriteReportJson(std::ostream& out, const InspectionReport& report) {
     for (const PairComparison& exported : report.exports) WriteExport(json, exported);
     json.endArray();
     json.key("passed").boolean(report.verdict == Verdict::Passed);
+    json.key("warnings").number(report.warnings);
     json.endObject();
     out << '\n';
 }

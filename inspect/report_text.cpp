@@ -110,7 +110,7 @@ void WriteSection(std::ostream& out, const std::string& title, const std::string
         out << TerminalText(value) << '\n';
     }
     for (const Check& check : checks) {
-        out << (check.passed ? "  ok      " : "  FAILED  ");
+        out << (!check.passed ? "  FAILED  " : check.warned ? "  WARN    " : "  ok      ");
         WritePadded(out, check.name, width);
         out << TerminalText(check.detail) << '\n';
     }
@@ -149,7 +149,11 @@ void WriteReportText(std::ostream& out, const InspectionReport& report) {
         WriteExport(out, exported);
         out << '\n';
     }
-    out << VerdictText(report.verdict) << '\n';
+    out << VerdictText(report.verdict);
+    if (report.verdict != Verdict::CannotRead && report.warnings > 0) {
+        out << ", " << CountText(report.warnings, "warning", "warnings");
+    }
+    out << '\n';
 }
 
 }  // namespace ostrel::inspect

@@ -21,6 +21,7 @@ void TakeRecord(SoundingInspection& inspection, const sounding::RecordFields& fi
     ++inspection.drafts[fields.draft];
     ++inspection.scaleWidths[fields.scaleWidth];
     ++inspection.endsOfScale[fields.endOfScale];
+    if (fields.scaleWidth == 0 || fields.endOfScale == 0) inspection.withoutScale.add(index);
 }
 
 Check RecordsPresent(const SoundingInspection& inspection) {
@@ -69,6 +70,17 @@ Check ChannelPairs(const SoundingInspection& inspection) {
     return {"channel pairs", false, detail};
 }
 
+// Records without a scale are imported without one: the position file gave none (its scale field
+// missing, unreadable or 0) or the settings were 0. A warning, as such a file is still whole.
+Check Scales(const SoundingInspection& inspection) {
+    const Occurrences& zero = inspection.withoutScale;
+    if (zero.count == 0) return {"scales", true, "every record has a scale width and an end of scale"};
+    return {"scales", true,
+            CountText(zero.count, "record has", "records have") +
+                " 0 m scale width or end of scale; first: record " + std::to_string(zero.first),
+            true};
+}
+
 }  // namespace
 
 std::int64_t SoundingInspection::bytes() const {
@@ -110,6 +122,7 @@ std::vector<Check> SoundingChecks(const SoundingInspection& inspection) {
             WholeRecords(inspection),
             RecordHeaders(inspection),
             ChannelPairs(inspection),
+            Scales(inspection),
             TimesOfDayCheck(inspection.timesOutsideTheDay, "record"),
             TimeOrderCheck(inspection.timeSteps, "record")};
 }

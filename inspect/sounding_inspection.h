@@ -22,6 +22,7 @@ struct SoundingInspection {
     TimesOutsideTheDay timesOutsideTheDay;  // by record index
     Occurrences mismatchedPairs;            // epochs whose records are not one "H" and one other
     Occurrences malformedHeaders;           // by record index
+    Occurrences withoutScale;               // records with 0 m scale width or end of scale
     // Value -> number of records holding it.
     std::map<std::int16_t, std::int64_t> drafts;
     std::map<std::int16_t, std::int64_t> scaleWidths;
@@ -41,7 +42,8 @@ struct SoundingInspectionResult {
 
 SoundingInspectionResult InspectSoundingFile(const std::string& path);
 
-// Something there at all, whole records, well-formed headers, channel pairs, times of day, time order.
+// Something there at all, whole records, well-formed headers, channel pairs, a warning of records
+// without a scale, times of day, time order.
 std::vector<Check> SoundingChecks(const SoundingInspection& inspection);
 
 }  // namespace ostrel::inspect

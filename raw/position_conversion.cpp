@@ -28,6 +28,7 @@ constexpr int kScaleComma = 41;  // the scale follows the 41st comma
 struct Epoch {
     raw::EpochLines lines;
     std::int16_t scale = 0;
+    bool scaleMissing = false;  // field 42 is missing or starts with no number: the scale is 0
 };
 
 // Why a position line cannot be converted: the status line's message and the reason in words.
@@ -47,17 +48,24 @@ std::optional<double> DepthOf(std::string_view text) {
     return depth->value;
 }
 
-// The scale after the 41st comma, truncated toward zero; 0 when missing or unreadable.
-std::optional<std::int16_t> ScaleOf(const CommaFields& fields) {
-    if (fields.commas() < kScaleComma) return 0;
+struct Scale {
+    std::int16_t value = 0;
+    bool missing = false;
+};
+
+// The scale after the 41st comma, truncated toward zero; 0 and missing when the line has no such
+// field or no number starts it; nothing when it lies beyond 16 bits.
+std::optional<Scale> ScaleOf(const CommaFields& fields) {
+    constexpr Scale kMissing{0, true};
+    if (fields.commas() < kScaleComma) return kMissing;
     const auto value = LeadingDouble(fields.afterComma(kScaleComma));
-    if (!value) return 0;
+    if (!value) return kMissing;
     if (!std::isfinite(*value)) return std::nullopt;
     const double whole = std::trunc(*value);
     if (whole < std::numeric_limits<std::int16_t>::min() || whole > std::numeric_limits<std::int16_t>::max()) {
         return std::nullopt;
     }
-    return static_cast<std::int16_t>(whole);
+    return Scale{static_cast<std::int16_t>(whole), false};
 }
 
 // Nothing when the line is an epoch, read into epoch.
@@ -75,11 +83,12 @@ std::optional<LineError> ReadEpoch(std::string_view line, bool withScale, Epoch&
     if (!std::isfinite(*second - *first)) {
         return Unreadable(message::kRawOutputDepthError, std::string(message::kDepthDifferenceTooLarge));
     }
-    const std::optional<std::int16_t> scale = withScale ? ScaleOf(fields) : std::optional<std::int16_t>(0);
+    const std::optional<Scale> scale = withScale ? ScaleOf(fields) : Scale{};
     if (!scale) return Unreadable(message::kRawOutputScaleError, std::string(message::kScaleOutOfRange));
 
     epoch.lines = {time->seconds, fields.field(2), fields.field(1), fields.field(3), *second - *first};
-    epoch.scale = *scale;
+    epoch.scale = scale->value;
+    epoch.scaleMissing = scale->missing;
     return std::nullopt;
 }
 
@@ -134,6 +143,7 @@ ConversionResult ConvertPositionData(const PositionConversion& conversion, const
         rawFile.write(lines);
         lines.clear();
         if (conversion.epochScales) conversion.epochScales->put({epoch.scale, milliseconds});
+        if (epoch.scaleMissing && conversion.missingScales) conversion.missingScales->add(positionFile.lineNumber());
         lastSeconds = epoch.lines.seconds;
         progress.status(DecimalText(index));
         ++index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "conversion/conversion_progress.h"
@@ -10,6 +11,18 @@
 
 namespace ostrel {
 
+// Position lines converted while the scales come from the position file whose scale (field 42) is
+// missing or starts with no number: their epochs get 0 m scales, as the conversion's rule gives,
+// and the export warns of them. Counted, never stored line by line.
+struct MissingScales {
+    std::int64_t lines = 0;
+    std::int64_t firstLine = 0;  // counted from 1; meaningful when lines > 0
+
+    void add(std::int64_t line) {
+        if (lines++ == 0) firstLine = line;
+    }
+};
+
 // What one position conversion needs.
 struct PositionConversion {
     std::string positionPath;
@@ -19,6 +32,8 @@ struct PositionConversion {
     // truncated to a whole number; else 0). They are finished when the conversion ends.
     EpochScales* epochScales = nullptr;
     bool scalesFromFile = true;
+    // With scalesFromFile, where the lines without a scale are counted; may be null.
+    MissingScales* missingScales = nullptr;
 };
 
 // Turns a position file (one header line, then one line per epoch) into a raw survey file. The

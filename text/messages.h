@@ -129,6 +129,12 @@ inline constexpr const char* kPairLine = "pair %lld: %s and %s";
 // difference) and the largest difference, in seconds.
 inline constexpr const char* kEpochTimesDiffer =
     "epoch times differ: %lld of %lld epochs by more than 1 ms; first: epoch %lld by %s s; largest: %s s";
+// A pair converted while the scales come from the position file, some of whose lines have no
+// scale (field 42 missing, or no number at its start): this, then the position file as a detail
+// names it with the number of such lines and the first; their soundings hold 0 m scales.
+inline constexpr std::string_view kScaleFieldMissing = "Scale field missing or unreadable: ";
+inline constexpr const char* kScaleFieldMissingLines =
+    "%lld %s from line %lld; their soundings hold 0 m scale width and end of scale";
 // Beside "Done" on a terminal: each file put in place, after this.
 inline constexpr std::string_view kWrote = "wrote ";
 // The progress on a terminal: the file being read and the share of it read, then the time left;

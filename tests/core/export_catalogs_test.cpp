@@ -74,6 +74,23 @@ TEST_F(CatalogExportTest, ConvertsPairsUntilTheShorterCatalogEnds) {
     EXPECT_EQ(run.report.lastCounts.depth, 0);
 }
 
+// Missing scales are warned of for the pair whose position file lacks them, named by its
+// catalog lines.
+TEST_F(CatalogExportTest, MissingScalesAreWarnedOfWithTheirPair) {
+    writePair(1);
+    folder.write("p2.csv", testing::PositionFileOfLines(3, "\n", "auto"));
+    folder.write("d2.csv", testing::DepthFileOfLines(4));
+    writePair(3);
+    writeCatalogs(3, 3);
+
+    EXPECT_EQ(runExport(), ExportReport::Outcome::Done);
+    EXPECT_EQ(run.statusLine(), "Done");
+    EXPECT_EQ(run.report.warnings,
+              std::vector<std::string>{"Scale field missing or unreadable: pair 2: p2.csv and d2.csv: position file \"" +
+                                       folder.path("p2.csv") +
+                                       "\": 3 lines from line 2; their soundings hold 0 m scale width and end of scale"});
+}
+
 TEST_F(CatalogExportTest, StatusLineShowsEachPairNumberThenDone) {
     writePair(1);
     writePair(2);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,6 +304,75 @@ TEST_F(ExportTest, ScalesReadFromTheFileLeaveTheTypedScalesUnread) {
 
     EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
     EXPECT_EQ(ScaleWidthOfRecord(folder.read("run/line7.bin"), 0), 20);
+}
+
+// A position line whose field 42 is the given text, or that ends after field 41 without it.
+std::string PositionLineWithScale(int epoch, const std::optional<std::string>& scale) {
+    if (scale) return testing::PositionLine(epoch, "512345.67", *scale);
+    std::string line = testing::PositionLine(epoch);
+    return line.substr(0, line.rfind(','));
+}
+
+// Scales read from the position file: a line whose field 42 is missing or starts with no number
+// gives its epoch 0 m scales, as a field of 0 does, and the pair is still done; the export warns
+// of such lines with the file, the first and how many, unless the scales are typed.
+TEST_F(ExportTest, ScaleFieldsWithoutANumberAreWarnedOf) {
+    const std::optional<std::string> missing;
+    struct Case {
+        const char* label;
+        std::vector<std::optional<std::string>> scales;  // field 42 of position lines 2, 3 and 4
+        bool scalesFromFile;
+        std::vector<std::int16_t> recordScales;  // of the 4 sounding records
+        std::string warned;                      // "" for no warning
+    };
+    const Case cases[] = {
+        {"numbers", {"20", "30", "40"}, true, {20, 20, 30, 30}, ""},
+        {"0 is a scale", {"0", "0", "0"}, true, {0, 0, 0, 0}, ""},
+        {"blanks, signs and decimals", {" 12", "-3.7", "12.9"}, true, {12, 12, -3, -3}, ""},
+        {"text", {"auto", "auto", "auto"}, true, {0, 0, 0, 0}, "3 lines from line 2"},
+        {"empty fields", {"", "20", ""}, true, {0, 0, 20, 20}, "2 lines from line 2"},
+        {"no field 42", {missing, missing, missing}, true, {0, 0, 0, 0}, "3 lines from line 2"},
+        {"text on the last line only", {"20", "20", "x5"}, true, {20, 20, 20, 20}, "1 line from line 4"},
+        {"typed scales", {"auto", missing, ""}, false, {10, 10, 10, 10}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string position = testing::PositionHeader();
+        for (int epoch = 0; epoch < 3; ++epoch) position += PositionLineWithScale(epoch, c.scales[epoch]) + "\n";
+        testing::WriteFile(run.request.positionInput, position);
+        testing::WriteFile(run.request.depthInput, testing::DepthFileOfLines(4));
+        run.request.settings.scalesFromPositionFile = c.scalesFromFile;
+
+        EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+        EXPECT_EQ(run.statusLine(), "Done");
+        const std::string sounding = folder.read("run/line7.bin");
+        ASSERT_EQ(sounding.size(), 4 * sounding::kRecordSize);
+        for (std::size_t record = 0; record < 4; ++record) {
+            EXPECT_EQ(ScaleWidthOfRecord(sounding, record), c.recordScales[record]) << record;
+            EXPECT_EQ(sounding::LoadInt16(reinterpret_cast<const unsigned char*>(sounding.data()) +
+                                          record * sounding::kRecordSize + sounding::kEndOfScaleOffset),
+                      c.recordScales[record])
+                << record;
+        }
+        const std::vector<std::string> warnings =
+            c.warned.empty() ? std::vector<std::string>{}
+                             : std::vector<std::string>{"Scale field missing or unreadable: position file \"" +
+                                                        run.request.positionInput + "\": " + c.warned +
+                                                        "; their soundings hold 0 m scale width and end of scale"};
+        EXPECT_EQ(run.report.warnings, warnings);
+    }
+}
+
+// A pair whose counts differ is warned of its missing scales beside its count mismatch box.
+TEST_F(ExportTest, MissingScalesAreWarnedOfBesideACountMismatch) {
+    writeInputs(4, 2, "auto");
+
+    EXPECT_EQ(run.execute().outcome, ExportReport::Outcome::Done);
+    EXPECT_EQ(run.mismatchTexts(), std::vector<std::string>{"pos_cnt=1 snd_cnt=2"});
+    ASSERT_EQ(run.report.warnings.size(), 1u);
+    EXPECT_TRUE(run.report.warnings[0].starts_with("Scale field missing or unreadable: position file \"" +
+                                                   run.request.positionInput + "\": 2 lines from line 2;"))
+        << run.report.warnings[0];
 }
 
 // Settings are read before any file is opened; a bad one stops the export with its message.

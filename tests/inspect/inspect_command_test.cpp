@@ -56,13 +56,18 @@ protected:
         std::string damaged = ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom);
         damaged[sounding::kRecordSize + sounding::kChannelFlagOffset] = 0;
         folder.write("damaged.bin", damaged);
+        std::string unscaled = ostrel::testing::SoundingFile(3, kTen, Bottom, Bottom);
+        sounding::StoreInt16(reinterpret_cast<unsigned char*>(unscaled.data()) + sounding::kRecordSize +
+                                 sounding::kEndOfScaleOffset,
+                             0);
+        folder.write("unscaled.bin", unscaled);
     }
     std::string bin = folder.path("run.bin");
     std::string raw = folder.path("run.raw");
 };
 
-TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage) {
-    enum Outcome { kPassed = 0, kFailed = 1, kUnreadable = 2, kUsage = 3 };
+TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableWarnedAndUsage) {
+    enum Outcome { kPassed = 0, kFailed = 1, kUnreadable = 2, kWarned = 3, kUsage = 4 };
     struct Case {
         const char* label;
         std::vector<std::string> arguments;
@@ -71,11 +76,16 @@ TEST_F(InspectCommand, ExitCodeTellsPassedFailedUnreadableAndUsage) {
     const std::string damaged = folder.path("damaged.bin");
     const std::string missing = folder.path("missing.bin");
     const std::string png = folder.path("e.png");
+    const std::string unscaled = folder.path("unscaled.bin");
     const Case cases[] = {
         {"one export", {"inspect", bin, raw}, kPassed},
         {"upper-case extension", {"inspect", folder.write("RUN2.BIN", folder.read("run.bin"))}, kPassed},
         {"json", {"inspect", "--json", bin}, kPassed},
         {"help", {"inspect", "--help"}, kPassed},
+        {"a record without a scale", {"inspect", unscaled}, kWarned},
+        {"a record without a scale, json", {"inspect", "--json", unscaled, raw}, kWarned},
+        {"echogram of a file with a record without a scale", {"inspect", "--echogram", png, unscaled}, kWarned},
+        {"a record without a scale beside a damaged file", {"inspect", unscaled, damaged}, kFailed},
         {"damaged sounding file", {"inspect", damaged}, kFailed},
         {"damaged beside a good one", {"inspect", bin, damaged}, kFailed},
         {"missing file", {"inspect", missing}, kUnreadable},
@@ -138,6 +148,25 @@ TEST_F(InspectCommand, TextNamesEveryFileAndTheExportWithAlignedChecks) {
     }
 }
 
+// Records without a scale pass with a warning: a WARN line naming the first, and the verdict
+// counts the warnings; the JSON marks the check and counts them too.
+TEST_F(InspectCommand, RecordsWithoutAScaleAreAWarning) {
+    const CliResult text = RunCli({"inspect", folder.path("unscaled.bin"), raw});
+    EXPECT_EQ(text.exitCode, 3);
+    EXPECT_NE(text.out.find("\n  WARN    scales           1 record has 0 m scale width or end of scale; first: "
+                            "record 1\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_TRUE(text.out.ends_with("\nall checks passed, 1 warning\n")) << text.out;
+
+    const CliResult json = RunCli({"inspect", "--json", folder.path("unscaled.bin")});
+    EXPECT_NE(json.out.find("{\"name\":\"scales\",\"passed\":true,\"warned\":true,"), std::string::npos) << json.out;
+    EXPECT_TRUE(json.out.ends_with("\"passed\":true,\"warnings\":1}\n")) << json.out;
+
+    const CliResult echogram = RunCli({"inspect", "--echogram", folder.path("e.png"), folder.path("unscaled.bin")});
+    EXPECT_NE(echogram.err.find(": WARN scales: 1 record has 0 m scale width"), std::string::npos) << echogram.err;
+}
+
 TEST_F(InspectCommand, FailedCheckIsNamedWithWhereItFailed) {
     const CliResult result = RunCli({"inspect", folder.path("damaged.bin")});
     EXPECT_NE(result.out.find("FAILED  channel pairs"), std::string::npos) << result.out;
@@ -166,7 +195,7 @@ TEST_F(InspectCommand, JsonHoldsTheSummaryAndEscapesPaths) {
     EXPECT_NE(json.find("\"exports\":[]"), std::string::npos);
     EXPECT_TRUE(
         json.ends_with("],"
-                       "\"passed\":false}\n"))
+                       "\"passed\":false,\"warnings\":0}\n"))
         << json;
 }
 

@@ -13,6 +13,7 @@
 #include "export/export_command.h"
 #include "inspect/epoch_alignment.h"
 #include "inspect/raw_inspection.h"
+#include "inspect/report.h"
 #include "inspect/sounding_inspection.h"
 #include "text/time_text.h"
 #include "raw/raw_survey_lines.h"
@@ -35,6 +36,13 @@ std::set<std::string> FailedChecks(const std::vector<Check>& checks) {
     for (const Check& check : checks)
         if (!check.passed) failed.insert(check.name);
     return failed;
+}
+
+std::set<std::string> WarnedChecks(const std::vector<Check>& checks) {
+    std::set<std::string> warned;
+    for (const Check& check : checks)
+        if (check.warned) warned.insert(check.name);
+    return warned;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,6 +127,86 @@ TEST_F(SampleSurvey, OutputsHaveTheExpectedSummary) {
     EXPECT_TRUE(aligned.alignment.countsAgree());
     EXPECT_EQ(aligned.alignment.times.compared(), 8);
     EXPECT_EQ(FailedChecks(AlignmentChecks(aligned.alignment)), std::set<std::string>{});
+}
+
+// Every time of day the export writes from a valid time passes, the end of the day included:
+// 23:59:59.9996 is written 86400.000 in the raw survey file.
+TEST_F(ExportedSurvey, EveryTimeOfTheDayTheExportWritesPasses) {
+    for (const char* time : {"0:0:0", "12:0:0.0005", "23:59:59.9994", "23:59:59.9995", "23:59:59.9996", "23:59:59.9999"}) {
+        SCOPED_TRACE(time);
+        std::string depth = "Echo sounder export\nChannels H L\nRecord,Time,Gain,Channel,Samples\n";
+        for (const char channel : {'H', 'L'}) depth += std::string("1,") + time + ",0," + channel + "," + std::string(250, '1') + "\n";
+        std::string position = "Y,X,Depth H,Depth L,Flag,Time\n";
+        for (int line = 0; line < 2; ++line) {
+            position += std::string("5432000.00,512000.00,14.75,14.87,0,") + time;
+            for (int field = 7; field <= 41; ++field) position += ",0";
+            position += ",20\n";
+        }
+        folder.write("pos.csv", position);
+        folder.write("dpt.csv", depth);
+        RecordingExport run;
+        run.request.positionInput = folder.path("pos.csv");
+        run.request.depthInput = folder.path("dpt.csv");
+        run.request.outputName = "line7";
+        ASSERT_EQ(run.execute(ExportSinglePair).outcome, ExportReport::Outcome::Done) << run.statusLine();
+
+        const InspectionReport report =
+            InspectFiles({{soundingPath(), ExportedFileKind::Sounding}, {rawPath(), ExportedFileKind::Raw}});
+        for (const FileReport& file : report.files) EXPECT_EQ(FailedChecks(file.checks), std::set<std::string>{});
+        ASSERT_EQ(report.exports.size(), 1u);
+        EXPECT_EQ(FailedChecks(report.exports[0].checks), std::set<std::string>{});
+        EXPECT_EQ(report.verdict, Verdict::Passed);
+    }
+}
+
+TEST(TimesOfTheDay, RunFromMidnightToTheNextMidnight) {
+    struct Case {
+        std::int64_t milliseconds;
+        bool passed;
+    };
+    const Case cases[] = {{-1, false}, {0, true}, {86'399'999, true}, {86'400'000, true}, {86'400'001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        TimesOutsideTheDay times;
+        times.add(0, c.milliseconds);
+        EXPECT_EQ(TimesOfDayCheck(times, "epoch").passed, c.passed);
+    }
+}
+
+// A record with 0 m scale width or end of scale passes with a warning that names the first.
+TEST_F(ExportedSurvey, RecordsWithoutAScaleAreWarnedOf) {
+    struct Case {
+        const char* label;
+        std::int16_t scaleWidth;
+        std::int16_t endOfScale;
+        std::string detail;  // "" when nothing is warned of
+    };
+    const Case cases[] = {
+        {"both scales", 20, 40, ""},
+        {"negative scales", -3, -3, ""},
+        {"no scale width", 0, 40, "2 records have 0 m scale width or end of scale; first: record 2"},
+        {"no end of scale", 20, 0, "2 records have 0 m scale width or end of scale; first: record 2"},
+        {"neither", 0, 0, "2 records have 0 m scale width or end of scale; first: record 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string file = ostrel::testing::SoundingFile(3, kTen, ostrel::testing::Silence, ostrel::testing::Silence);
+        for (const std::size_t record : {2, 3}) {
+            auto* header = reinterpret_cast<unsigned char*>(file.data()) + record * sounding::kRecordSize;
+            sounding::StoreInt16(header + sounding::kScaleWidthOffset, c.scaleWidth);
+            sounding::StoreInt16(header + sounding::kEndOfScaleOffset, c.endOfScale);
+        }
+        const SoundingInspectionResult result = InspectSoundingFile(folder.write("s.bin", file));
+        ASSERT_TRUE(result.ok()) << result.error;
+        const std::vector<Check> checks = SoundingChecks(result.inspection);
+        EXPECT_EQ(FailedChecks(checks), std::set<std::string>{});
+        EXPECT_EQ(WarnedChecks(checks), c.detail.empty() ? std::set<std::string>{} : std::set<std::string>{"scales"});
+        const auto scales = std::find_if(checks.begin(), checks.end(), [](const Check& check) { return check.name == "scales"; });
+        ASSERT_NE(scales, checks.end());
+        if (!c.detail.empty()) {
+            EXPECT_EQ(scales->detail, c.detail);
+        }
+    }
 }
 
 TEST_F(ExportedSurvey, SoundingFileSummaryAndChecks) {
@@ -417,7 +505,7 @@ TEST_F(DamagedRawFile, EachDamageFailsItsChecks) {
          {"time order"}},
         {"epoch 3 past the end of the day",
          [](const std::string&) {
-             return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 86400.0});
+             return ostrel::testing::RawSurveyFile({36000.0, 36000.5, 36001.0, 86400.001});
          },
          {"times of day"}},
         {"a line longer than a line may be",

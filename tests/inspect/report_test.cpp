@@ -76,16 +76,23 @@ std::string Text(const InspectionReport& report) {
 TEST(ReportText, VerdictIsTheLastLine) {
     struct Case {
         Verdict verdict;
+        std::int64_t warnings;
         const char* text;
     };
     const Case cases[] = {
-        {Verdict::Passed, "all checks passed\n"},
-        {Verdict::CheckFailed, "some checks FAILED\n"},
-        {Verdict::CannotRead, "some files could not be read\n"},
+        {Verdict::Passed, 0, "all checks passed\n"},
+        {Verdict::Passed, 1, "all checks passed, 1 warning\n"},
+        {Verdict::Passed, 2, "all checks passed, 2 warnings\n"},
+        {Verdict::CheckFailed, 0, "some checks FAILED\n"},
+        {Verdict::CheckFailed, 1, "some checks FAILED, 1 warning\n"},
+        {Verdict::CannotRead, 0, "some files could not be read\n"},
+        {Verdict::CannotRead, 1, "some files could not be read\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         InspectionReport report;
         report.verdict = c.verdict;
+        report.warnings = c.warnings;
         EXPECT_EQ(Text(report), c.text);
     }
 }
