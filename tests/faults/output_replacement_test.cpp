@@ -56,12 +56,16 @@ public:
     }
 };
 
-// Every file in the folder with its bytes ("<folder>" for a folder), links followed.
+// Every file in the folder with its bytes ("<folder>" for a folder, "<lock>" for a lock file, which
+// Windows lets no one else open), links followed.
 std::map<std::string, std::string> FilesIn(const fs::path& root) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(root))
-        files[Utf8Path(entry.path().filename())] =
-            fs::is_directory(entry.path()) ? "<folder>" : testing::ReadFile(entry.path());
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = Utf8Path(entry.path().filename());
+        files[name] = fs::is_directory(entry.path()) ? "<folder>"
+                      : name.ends_with(".ostrelconv-lock") ? "<lock>"
+                                                            : testing::ReadFile(entry.path());
+    }
     return files;
 }
 

@@ -294,8 +294,12 @@ TEST_F(ProcessFaultTest, ConcurrentExportsIntoOneOutputNeverMixTheirRecords) {
         }
         const std::string bin = folder.read("o.bin");
         EXPECT_TRUE(bin == reference("10", ".bin") || bin == reference("20", ".bin")) << bin.size() << " bytes";
-        if (firstExit != 0) EXPECT_EQ(bin, reference("20", ".bin"));
-        if (secondExit != 0) EXPECT_EQ(bin, reference("10", ".bin"));
+        if (firstExit != 0) {
+            EXPECT_EQ(bin, reference("20", ".bin"));
+        }
+        if (secondExit != 0) {
+            EXPECT_EQ(bin, reference("10", ".bin"));
+        }
         EXPECT_EQ(folder.read("o.raw"), reference("10", ".raw"));
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
     }
@@ -312,8 +316,8 @@ TEST_F(ProcessFaultTest, ExportOfLockedOutputsFailsAtOnce) {
     Process process(exportInto("o", "20"), survey->path("out.txt"), survey->path("err.txt"));
     ASSERT_TRUE(process.started());
     EXPECT_EQ(process.wait(), 1);
+    EXPECT_EQ(survey->read("out.txt"), "Bin Output Data Error\n");
     const std::string err = survey->read("err.txt");
-    EXPECT_NE(err.find("Bin Output Data Error"), std::string::npos) << err;
     EXPECT_NE(err.find("another export is writing o in this folder"), std::string::npos) << err;
     EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
     EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
