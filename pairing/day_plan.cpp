@@ -35,10 +35,12 @@ struct FolderFiles {
     std::vector<LeftOutFile> leftOut;
 };
 
+// format with its two "%s" replaced by first and second.
 std::string Reason(const char* format, const std::string& first, const std::string& second) {
     std::string text(format);
-    text.replace(text.find("%s"), 2, first);
-    text.replace(text.find("%s"), 2, second);
+    const std::size_t at = text.find("%s");
+    text.replace(at, 2, first);
+    text.replace(text.find("%s", at + first.size()), 2, second);
     return text;
 }
 
@@ -50,7 +52,7 @@ std::optional<std::vector<std::string>> ListSurveyFiles(const DayPlanRequest& re
     std::error_code error;
     const auto list = [&](auto entries) -> bool {
         for (auto entry = fs::begin(entries); !error && entry != fs::end(entries); entry.increment(error)) {
-            if (EqualsIgnoringCase(ExtensionOf(Utf8Path(entry->path().filename())), ".csv")) {
+            if (!entry->is_directory() && EqualsIgnoringCase(ExtensionOf(Utf8Path(entry->path().filename())), ".csv")) {
                 files.push_back(Utf8Path(entry->path().lexically_relative(root)));
             }
         }
@@ -67,8 +69,8 @@ std::optional<std::vector<std::string>> ListSurveyFiles(const DayPlanRequest& re
 }
 
 // Tells each file of the folder apart and reads its span; false when stop asked to stop.
-bool ReadSurveyFiles(const DayPlanRequest& request, const std::vector<std::string>& relatives,
-                     const StopRequest& stop, FolderFiles& files) {
+bool ReadSurveyFiles(const DayPlanRequest& request, const std::vector<std::string>& relatives, const StopRequest& stop,
+                     FolderFiles& files) {
     for (const std::string& relative : relatives) {
         if (stop.stopRequested()) return false;
         const std::string path = JoinPath(request.folder, relative);
@@ -166,7 +168,8 @@ std::size_t DepthOfLineName(const SurveyFile& position, const std::vector<Survey
     return found;
 }
 
-std::string PositionLeftOutReason(const FolderFiles& files, std::size_t depth, const std::vector<std::size_t>& holders) {
+std::string PositionLeftOutReason(const FolderFiles& files, std::size_t depth,
+                                  const std::vector<std::size_t>& holders) {
     if (depth == kNone) return std::string(message::kNoDepthFileOverlaps);
     return Reason(message::kDepthFileTaken, files.depths[depth].relative, files.positions[holders[depth]].relative);
 }
@@ -224,11 +227,12 @@ DayPlan PairFiles(FolderFiles files) {
             continue;
         }
         const SurveyFile& depth = files.depths[partner[p]];
-        plan.lines.push_back({position.line, DirectoryPart(position.relative), position.path, depth.path,
-                              position.span, depth.span, byNameAlone[p]});
+        plan.lines.push_back({position.line, DirectoryPart(position.relative), position.path, depth.path, position.span,
+                              depth.span, byNameAlone[p]});
     }
     for (std::size_t d = 0; d < files.depths.size(); ++d) {
-        if (holders[d] == kNone) plan.leftOut.push_back({files.depths[d].path, DepthLeftOutReason(files, files.depths[d])});
+        if (holders[d] == kNone)
+            plan.leftOut.push_back({files.depths[d].path, DepthLeftOutReason(files, files.depths[d])});
     }
     PutInTimeOrder(plan.lines);
     plan.leftOut.insert(plan.leftOut.end(), files.leftOut.begin(), files.leftOut.end());

@@ -35,22 +35,24 @@ std::string LineNameOf(std::string_view fileName);
 struct PlannedLine {
     std::string line;
     std::string subfolder;
-    std::string position;  // paths as found below the survey folder
+    std::string position;  // the survey folder's path joined with the file's path below it
     std::string depth;
     TimeSpan positionSpan;
     TimeSpan depthSpan;
     bool pairedByNameAlone = false;  // the spans do not overlap: one depth file of the line's name
 };
 
-// A file of the folder that is converted in no line, and why ("no depth file overlaps its
-// times", "neither a position file nor a depth file", "its times are taken by line7_pos.csv").
+// A file of the folder that is converted in no line, and why ("neither a position nor a depth
+// file", "no depth file overlaps its times or has its line name", "its depth file line7_dpt.csv
+// is paired with line8_pos.csv"; the texts are in text/messages.h).
 struct LeftOutFile {
     std::string path;
     std::string reason;
 };
 
-// A survey folder's files, paired by what they hold and when: the lines in time order, then the
-// files left out in name order.
+// A survey folder's files, paired by what they hold and when: the lines in time order (a day
+// that passes midnight starts after the longest pause between two lines' starts), then the files
+// left out in name order.
 struct DayPlan {
     std::vector<PlannedLine> lines;
     std::vector<LeftOutFile> leftOut;
@@ -63,6 +65,13 @@ struct DayPlanRequest {
 
 // Plans the day from the start and the end of each .csv file (any case), never reading a whole
 // file. Returns an empty plan with stopped set when stop asks for it while planning.
+//
+// A position file's candidates are the depth files whose spans overlap its own (across midnight
+// too). It claims them strongest first: the same line name, then the same subfolder, then the
+// longer overlap. A depth file claimed twice goes to the stronger claim (the earlier position
+// file in name order on a tie); the other claims its next candidate. A position file that
+// overlaps no depth file takes the one depth file of its line name, when there is exactly one
+// and it is free.
 struct DayPlanning {
     DayPlan plan;
     bool stopped = false;

@@ -352,8 +352,8 @@ bool writeSurvey(const Survey& survey) {
     if (survey.lines == 0) return writeRun(ostrel::JoinPath(survey.folder, survey.name), survey.epochs, track, random);
 
     // Each run covers survey lines of its own, and the next starts after the turn at its end.
-    const std::int64_t surveyLinesPerRun = std::max<std::int64_t>(1, (survey.epochs + kEpochsPerSurveyLine - 1) /
-                                                                          kEpochsPerSurveyLine);
+    const std::int64_t surveyLinesPerRun =
+        std::max<std::int64_t>(1, (survey.epochs + kEpochsPerSurveyLine - 1) / kEpochsPerSurveyLine);
     for (std::int64_t k = 0; k < survey.lines; ++k) {
         const std::string base = ostrel::JoinPath(survey.folder, survey.name + std::to_string(k + 1));
         const std::int64_t start = survey.start + k * (survey.epochs * kEpochMilliseconds + kTurnMilliseconds);
@@ -405,7 +405,9 @@ std::string takeArguments(const ostrel::options::ParsedCommandLine& commandLine,
     // A day's lines are named line1, line2, ... unless a NAME is given.
     const std::size_t least = survey.lines > 0 ? 1 : 2;
     if (commandLine.operands.size() > 2) return "too many arguments";
-    if (commandLine.operands.size() < least) return least == 1 ? "expected OUTPUT_FOLDER" : "expected OUTPUT_FOLDER and NAME";
+    if (commandLine.operands.size() < least) {
+        return least == 1 ? "expected OUTPUT_FOLDER" : "expected OUTPUT_FOLDER and NAME";
+    }
     survey.folder = commandLine.operands[0];
     survey.name = commandLine.operands.size() == 2 ? commandLine.operands[1] : "line";
     return {};

@@ -66,7 +66,9 @@ void WriteSurvey(const TempFolder& folder, const std::vector<SurveyFileSpec>& fi
     }
 }
 
-std::string SurveyFolder(const TempFolder& folder) { return Utf8Path(folder.root()); }
+std::string SurveyFolder(const TempFolder& folder) {
+    return Utf8Path(folder.root());
+}
 
 std::string WithSlashes(std::string path) {
     for (char& c : path)
@@ -85,8 +87,8 @@ std::vector<std::string> PlanText(const TempFolder& folder, const DayPlan& plan)
     std::vector<std::string> text;
     for (const PlannedLine& line : plan.lines) {
         const std::string subfolder = line.subfolder.empty() ? "" : WithSlashes(line.subfolder) + "/";
-        text.push_back(subfolder + line.line + ": " + Below(folder, line.position) + " + " +
-                       Below(folder, line.depth) + (line.pairedByNameAlone ? " by name" : ""));
+        text.push_back(subfolder + line.line + ": " + Below(folder, line.position) + " + " + Below(folder, line.depth) +
+                       (line.pairedByNameAlone ? " by name" : ""));
     }
     for (const LeftOutFile& file : plan.leftOut) text.push_back("out " + Below(folder, file.path) + ": " + file.reason);
     return text;
@@ -118,6 +120,8 @@ TEST_P(PairingTest, PlansTheFolder) {
     EXPECT_EQ(PlanText(folder, planning.plan), GetParam().plan);
 }
 
+// A table, laid out by hand.
+// clang-format off
 const PairingCase kPairingCases[] = {
     {"NamesThatMatch",
      {{"line2_pos.csv", 'P', "09:00:00"}, {"line2_dpt.csv", 'D', "09:00:00"}, {"line1_pos.csv", 'P'},
@@ -197,6 +201,7 @@ const PairingCase kPairingCases[] = {
       "boat_b/line1: boat_b/line1_pos.csv + boat_b/line1_dpt.csv",
       "boat_b/deeper/line2: boat_b/deeper/line2_pos.csv + line2_dpt.csv"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, PairingTest, ::testing::ValuesIn(kPairingCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -247,20 +252,19 @@ struct LineNameCase {
 
 class LineNameTest : public ::testing::TestWithParam<LineNameCase> {};
 
-TEST_P(LineNameTest, DropsTheKindWords) { EXPECT_EQ(LineNameOf(GetParam().file), GetParam().line); }
+TEST_P(LineNameTest, DropsTheKindWords) {
+    EXPECT_EQ(LineNameOf(GetParam().file), GetParam().line);
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, LineNameTest,
-                         ::testing::Values(LineNameCase{"line7_pos.csv", "line7"}, LineNameCase{"line7_dpt.csv", "line7"},
-                                           LineNameCase{"0014_nav_0312.csv", "0014_0312"},
-                                           LineNameCase{"run/POS-line7.CSV", "line7"},
-                                           LineNameCase{"line7 Depth.csv", "line7"},
-                                           LineNameCase{"line7.sounding.csv", "line7"},
-                                           LineNameCase{"pos_nav_line7.csv", "line7"},
-                                           LineNameCase{"a_pos_nav_b.csv", "a_b"},
-                                           LineNameCase{"line7__snd.csv", "line7_"},
-                                           LineNameCase{"position.csv", "position"},
-                                           LineNameCase{"positions_line7.csv", "positions_line7"},
-                                           LineNameCase{"line7.csv", "line7"}, LineNameCase{"line7", "line7"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineNameTest,
+    ::testing::Values(LineNameCase{"line7_pos.csv", "line7"}, LineNameCase{"line7_dpt.csv", "line7"},
+                      LineNameCase{"0014_nav_0312.csv", "0014_0312"}, LineNameCase{"run/POS-line7.CSV", "line7"},
+                      LineNameCase{"line7 Depth.csv", "line7"}, LineNameCase{"line7.sounding.csv", "line7"},
+                      LineNameCase{"pos_nav_line7.csv", "line7"}, LineNameCase{"a_pos_nav_b.csv", "a_b"},
+                      LineNameCase{"line7__snd.csv", "line7_"}, LineNameCase{"position.csv", "position"},
+                      LineNameCase{"positions_line7.csv", "positions_line7"}, LineNameCase{"line7.csv", "line7"},
+                      LineNameCase{"line7", "line7"}));
 
 }  // namespace
 }  // namespace ostrel

@@ -24,7 +24,9 @@ struct MistakenInputCase {
     std::vector<std::pair<const char*, const char*>> notes;
 };
 
-void PrintTo(const MistakenInputCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MistakenInputCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MistakenInputTest : public ::testing::TestWithParam<MistakenInputCase> {
 protected:
@@ -65,6 +67,8 @@ TEST_P(MistakenInputTest, TheDetailSaysWhatTheInputLooksLike) {
         << report.detail;
 }
 
+// A table, laid out by hand.
+// clang-format off
 const MistakenInputCase kMistakenInputCases[] = {
     {"Swapped", "line1_dpt.csv", "line1_pos.csv", "Bin Read Error",
      {{message::kLooksLikePositionFile, "line1_pos.csv"}}},
@@ -84,6 +88,7 @@ const MistakenInputCase kMistakenInputCases[] = {
     {"AFileOfTheRightKindHasNoNote", "line1_pos.csv", "bad_dpt.csv", "Bin Read Error", {}},
     {"AMissingFileHasNoNote", "line1_pos.csv", "missing.csv", "Bin Input Data Error", {}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, MistakenInputTest, ::testing::ValuesIn(kMistakenInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
