@@ -162,10 +162,11 @@ Output:
   stderr  "Record Count Missmatch: pos_cnt=A snd_cnt=B" for every pair whose
           epoch counts differ (in a catalog run followed by the line naming the
           pair), where and why the export failed (the file, the line and the
-          reason), a warning for every pair whose epoch times differ and for
-          catalogs of unequal length, the message of a setting that is not
-          valid; and when stderr is a terminal, the progress and at the end
-          the files written
+          reason), a warning for every pair whose epoch times differ or whose
+          position lines have no scale to read (scales from the file), and
+          for catalogs of unequal length, the message of a setting that is
+          not valid; and when stderr is a terminal, the progress and at the
+          end the files written
   Control bytes in file names are shown as \xHH.
 
 Every output is written beside its final name and put in place when its pair is
@@ -180,8 +181,8 @@ Exit codes:
        not be written
   2    wrong arguments (also --into with an absolute OUTPUT), or a setting
        that is not valid
-  3    Done with a warning: a count mismatch, catalogs of unequal length, or
-       epoch times that differ
+  3    Done with a warning: a count mismatch, catalogs of unequal length,
+       epoch times that differ, or position lines without a scale
   129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
        SIGTERM
 )";

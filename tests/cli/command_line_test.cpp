@@ -247,6 +247,24 @@ TEST_F(RunOnSample, EpochTimesThatDifferWarnAndExitThree) {
               "largest: 3600.000 s\n");
 }
 
+// Text in the scale field of every position line: the pair converts with 0 m scales, stderr warns
+// of the lines without a scale, the exit code is 3, and inspect warns of the records.
+TEST_F(RunOnSample, ScalesThatCannotBeReadWarnAndExitThree) {
+    std::string text = folder.read("sample_pos.csv");
+    for (std::size_t at = 0; (at = text.find(",20\n", at)) != std::string::npos;) text.replace(at, 4, ",auto\n");
+    const std::string unscaled = folder.write("unscaled_pos.csv", text);
+    const RunResult result = RunCli({unscaled, depth(), "line7"});
+    EXPECT_EQ(result.exitCode, exit_code::kDoneWithWarning);
+    EXPECT_EQ(result.out, "Done\n");
+    EXPECT_EQ(result.err, "ostrelconv-cli: Scale field missing or unreadable: position file \"" + unscaled +
+                              "\": 9 lines from line 2; their soundings hold 0 m scale width and end of scale\n");
+    EXPECT_EQ(soundingField(13), 0);
+
+    const RunResult inspected = RunCli({"inspect", folder.path("line7.bin"), folder.path("line7.raw")});
+    EXPECT_EQ(inspected.exitCode, 3) << inspected.out;
+    EXPECT_TRUE(inspected.out.ends_with("\nall checks passed, 1 warning\n")) << inspected.out;
+}
+
 TEST_F(RunOnSample, CatalogRunReportsEachMismatchedPairAndExitsThree) {
     shortenedPosition();
     folder.write("pos.log", "sample_pos.csv\nshort_pos.csv\nsample_pos.csv\nshort_pos.csv\n");
