@@ -6,8 +6,8 @@
 #include <random>
 
 #include "files/file_system.h"
-#include "files/open_file.h"
 #include "files/paths.h"
+#include "files/stop_wake.h"
 #include "files/temporary_files.h"
 
 namespace ostrel {
@@ -75,7 +75,8 @@ bool OutputFile::create(const std::string& path) {
         case FileKind::Folder: error_ = EISDIR; return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
-            file_.reset(OpenFile(finalPath_, "wb"));
+            // A pipe nobody reads yet is waited for until a stop wakes the wait.
+            file_.reset(OpenWaiting(finalPath_, "wb", nullptr));
             writtenDirectly_ = true;
             break;
         case FileKind::Missing:
@@ -169,11 +170,13 @@ bool OutputFile::commit() {
         writtenPath_.clear();
         return true;
     }
-    DropPendingTemporaryFile(writtenPath_);
     errno = 0;
     const bool placed = ReplaceFile(writtenPath_, finalPath_);
     if (!placed) error_ = errno;
-    if (!placed) RemoveFile(writtenPath_);
+    // A file that could not be put in place goes through its folder's handle: the folder may be
+    // what moved.
+    if (placed) DropPendingTemporaryFile(writtenPath_);
+    else RemovePendingTemporaryFile(writtenPath_);
     writtenPath_.clear();
     return placed;
 }
@@ -181,10 +184,7 @@ bool OutputFile::commit() {
 void OutputFile::discard() {
     if (!pending()) return;
     close();
-    if (!writtenDirectly_) {
-        DropPendingTemporaryFile(writtenPath_);
-        RemoveFile(writtenPath_);
-    }
+    if (!writtenDirectly_) RemovePendingTemporaryFile(writtenPath_);
     writtenPath_.clear();
 }
 
