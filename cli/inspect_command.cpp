@@ -220,6 +220,7 @@ Exit codes:
      written
   2  a file cannot be read or written, or wrong arguments
   129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
+  152  stopped by a soft CPU time limit (SIGXCPU)
 
 A sounding file is read up to its first damaged record, so a device never keeps
 it waiting.

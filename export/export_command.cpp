@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include "conversion/failure_detail.h"
 #include "export/catalog.h"
@@ -94,6 +96,28 @@ ExportReport InvalidSetting(SettingError error, const StatusLine& status) {
 // The base of the output files of pair number pair.
 std::string PairBase(const std::string& folder, const std::string& outputName, std::int64_t pair) {
     return JoinPath(folder, outputName + std::string(DecimalText(pair).view()));
+}
+
+// Converts the pair. Memory or threads running out (as under a limit on the process's memory)
+// fail the pair as its input failing, saying which ran out; the pair's unfinished files go as the
+// failure leaves the conversions. A thread is what the position conversion runs on; memory is
+// taken above all by the depth conversion, whose file the failure names.
+PairOutcome ConvertPairWithinLimits(const PairPaths& paths, const PairJob& job, PairResult& result) {
+    const auto outOf = [&](PairOutcome outcome, std::string_view reason) {
+        const bool depth = outcome == PairOutcome::DepthFailed;
+        job.progress.status(depth ? message::kBinInputDataError : message::kRawInputDataError);
+        result.counts = {};
+        result.detail = FileDetail(depth ? message::kDepthFileName : message::kPositionFileName,
+                                   depth ? paths.depth : paths.position, reason);
+        return outcome;
+    };
+    try {
+        return ConvertPair(paths, job, result);
+    } catch (const std::bad_alloc&) {
+        return outOf(PairOutcome::DepthFailed, message::kMemoryRanOut);
+    } catch (const std::system_error&) {
+        return outOf(PairOutcome::PositionFailed, message::kNoThreadLeft);
+    }
 }
 
 // How many pairs a catalog run adds to its files between two looks at the stop request.
@@ -197,7 +221,7 @@ ExportReport ExportSinglePair(const ExportRequest& request, ExportProgress& prog
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
     PairResult pair;
-    const PairOutcome outcome = ConvertPair(paths, job, pair);
+    const PairOutcome outcome = ConvertPairWithinLimits(paths, job, pair);
     report.lastCounts = pair.counts;
     report.writtenFiles = std::move(pair.placed);
     if (outcome == PairOutcome::Stopped) return Stopped(status, std::move(report));
@@ -267,7 +291,7 @@ ExportReport ExportCatalogs(const ExportRequest& request, ExportProgress& progre
             PairOf(ListedPath(folder, position), ListedPath(folder, depth), PairBase(folder, request.outputName, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         PairResult converted;
-        const PairOutcome outcome = ConvertPair(paths, job, converted);
+        const PairOutcome outcome = ConvertPairWithinLimits(paths, job, converted);
         report.lastCounts = converted.counts;
         report.writtenFiles.insert(report.writtenFiles.end(), converted.placed.begin(), converted.placed.end());
         if (outcome != PairOutcome::Converted) EndExportList(exportList, exportListPath, report);
