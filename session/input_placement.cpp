@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/catalog.h"
+#include "files/file_system.h"
 #include "files/paths.h"
 #include "text/comma_fields.h"
 #include "text/line_reader.h"
@@ -34,6 +35,8 @@ bool IsDepthLine(std::string_view line) {
 }
 
 InputKind KindOfDataFile(const std::string& path) {
+    // A pipe or a device may hold the window for as long as nothing comes: only files are read.
+    if (KindOfFile(path) != FileKind::Regular) return InputKind::Unknown;
     LineReader reader(path);
     std::string_view line;
     for (int number = 1; number <= kDepthDataLine && reader.next(line); ++number) {
@@ -45,6 +48,7 @@ InputKind KindOfDataFile(const std::string& path) {
 
 // A catalog's first name is relative to the catalog's folder, as a catalog export reads it.
 InputKind KindOfCatalog(const std::string& path) {
+    if (KindOfFile(path) != FileKind::Regular) return InputKind::Unknown;
     Catalog catalog;
     std::string_view first;
     if (!catalog.read(path) || !catalog.next(first)) return InputKind::Unknown;
@@ -65,6 +69,10 @@ InputKind KindOfInput(const std::string& path) {
 PlacedInputs PlaceInputs(std::span<const std::string> paths) {
     PlacedInputs placed;
     for (const std::string& path : paths) {
+        if (KindOfFile(path) == FileKind::Special) {
+            LeaveOut(placed.notice, path, message::kPipeOrDeviceInput);
+            continue;
+        }
         switch (KindOfInput(path)) {
             case InputKind::Position:
                 if (placed.position.empty()) {
