@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/catalog.h"
 #include "export/export_command.h"
 #include "files/output_file.h"
 #include "files/stop_wake.h"
@@ -142,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                         sounding::RecordReader reader(path);
                         const unsigned char* record = nullptr;
                         EXPECT_FALSE(reader.next(record));
+                    }},
+        StalledWait{"CatalogOfAPipeNobodyWrites", false,
+                    [](const std::string& path) {
+                        Catalog catalog;
+                        EXPECT_FALSE(catalog.read(path));
                     }},
         StalledWait{"OutputToAPipeNobodyReads", false,
                     [](const std::string& path) {
