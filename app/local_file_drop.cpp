@@ -9,17 +9,26 @@
 #include <QUrl>
 
 #include "app/core_text.h"
+#include "app/path_field.h"
 
 namespace ostrel::app {
 
 namespace {
 
-// The paths of the dragged files that are local files.
-QStringList LocalFilePaths(const QMimeData* data) {
-    QStringList paths;
+// The paths of the dragged files that are local files, as the bytes the file manager sent: a
+// file URL carries a name that is not UTF-8 as percent-encoded bytes, which decoding into text
+// would replace.
+std::vector<std::string> LocalFilePaths(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
+        if (!url.isLocalFile()) continue;
+#ifdef Q_OS_WIN
+        paths.push_back(ToCore(QDir::toNativeSeparators(url.toLocalFile())));
+#else
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+#endif
     }
     return paths;
 }
@@ -27,7 +36,7 @@ QStringList LocalFilePaths(const QMimeData* data) {
 // Only the paths are taken, so the drop is a copy: a file manager must never delete the files
 // after a move.
 bool AcceptAsCopy(QDropEvent& event) {
-    if (!(event.possibleActions() & Qt::CopyAction) || LocalFilePaths(event.mimeData()).isEmpty()) return false;
+    if (!(event.possibleActions() & Qt::CopyAction) || LocalFilePaths(event.mimeData()).empty()) return false;
     event.setDropAction(Qt::CopyAction);
     event.accept();
     return true;
@@ -49,13 +58,11 @@ bool LocalFileDrop::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop: {
             auto& drop = *static_cast<QDropEvent*>(event);
             if (!AcceptAsCopy(drop)) return false;
-            const QStringList paths = LocalFilePaths(drop.mimeData());
+            const std::vector<std::string> paths = LocalFilePaths(drop.mimeData());
             if (paths.size() == 1) {
-                edit_.setText(paths.first());
+                SetPathField(edit_, paths.front());
             } else {
-                std::vector<std::string> several;
-                for (const QString& path : paths) several.push_back(ToCore(path));
-                placeSeveral_(several);
+                placeSeveral_(paths);
             }
             return true;
         }

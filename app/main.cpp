@@ -5,7 +5,6 @@
 
 #include <QApplication>
 
-#include "app/core_text.h"
 #include "app/start_arguments.h"
 #include "app/tform1.h"
 #include "files/standard_streams.h"
@@ -15,9 +14,9 @@
 
 namespace {
 
-// Logging out (SIGTERM, SIGHUP) or Ctrl-C in the terminal that started the dialog end it at once,
-// as before, but without leaving an unfinished export's files beside the user's. A display that
-// is lost ends the dialog through exit(), which removes them too.
+// Logging out (SIGTERM, SIGHUP), Ctrl-C in the terminal that started the dialog or a soft CPU time
+// limit (SIGXCPU) end it at once, as before, but without leaving an unfinished export's files
+// beside the user's. A display that is lost ends the dialog through exit(), which removes them too.
 extern "C" void RemoveUnfinishedFilesAndEnd(int signal) {
     ostrel::RemovePendingTemporaryFiles();
     std::signal(signal, SIG_DFL);
@@ -25,7 +24,10 @@ extern "C" void RemoveUnfinishedFilesAndEnd(int signal) {
 }
 
 void RemoveUnfinishedFilesOnSignals() {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) std::signal(signal, RemoveUnfinishedFilesAndEnd);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU})
+        std::signal(signal, RemoveUnfinishedFilesAndEnd);
+    // A write beyond the file size limit fails with its reason, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -43,10 +45,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    QApplication application(argc, argv);  // takes Qt's own options out of the arguments
-    std::vector<std::string> ownArguments;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        ownArguments.push_back(ostrel::app::ToCore(argument));
+    QApplication application(argc, argv);  // takes Qt's own options out of argc and argv
+    // The bytes the system gave, not Qt's text of them: a file name need not be UTF-8.
+    const std::vector<std::string> ownArguments(argv + 1, argv + argc);
     std::string usageError;
     const auto start = ostrel::session::ParseStartArguments(ownArguments, usageError);
     if (!start) {

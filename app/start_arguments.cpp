@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/core_text.h"
+#include "app/path_field.h"
 #include "session/start_arguments.h"
 
 namespace ostrel::app {
@@ -64,7 +65,7 @@ bool FillFileFields(QWidget& form, std::span<const std::string> files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(kFileFields[i]));
         if (field == nullptr) return false;
-        field->setText(FromCore(files[i]));
+        SetPathField(*field, files[i]);
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "app/file_dialog.h"
 #include "app/form_geometry.h"
 #include "app/local_file_drop.h"
+#include "app/path_field.h"
 #include "app/message_box.h"
 #include "app/path_paste.h"
 #include "export/export_command.h"
@@ -116,16 +117,16 @@ void TForm1::showStatus(const session::StatusLine& status) {
 
 void TForm1::placeInputs(const std::vector<std::string>& paths) {
     const session::PlacedInputs placed = session::PlaceInputs(paths);
-    if (!placed.position.empty()) ui->posdata->setText(FromCore(placed.position));
-    if (!placed.depth.empty()) ui->dptdata->setText(FromCore(placed.depth));
+    if (!placed.position.empty()) SetPathField(*ui->posdata, placed.position);
+    if (!placed.depth.empty()) SetPathField(*ui->dptdata, placed.depth);
     if (!placed.notice.empty()) setStatus(placed.notice);
 }
 
 ExportRequest TForm1::requestFromControls() const {
     ExportRequest request;
-    request.positionInput = ToCore(ui->posdata->text());
-    request.depthInput = ToCore(ui->dptdata->text());
-    request.outputName = ToCore(ui->outdata->text());
+    request.positionInput = PathOfField(*ui->posdata);
+    request.depthInput = PathOfField(*ui->dptdata);
+    request.outputName = PathOfField(*ui->outdata);
     request.settings.draft = ToCore(ui->draft->text());
     request.settings.scaleWidth = ToCore(ui->sw->text());
     request.settings.endOfScale = ToCore(ui->eos->text());

@@ -171,9 +171,11 @@ Output:
 
 Every output is written beside its final name and put in place when its pair is
 finished, so an interrupted run never leaves a cut file; a pair that fails puts
-none of its files in place. Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export
-at the next line: the outputs of the pairs before stay, the unfinished pair's
-files are not replaced (stdout: "Export Stopped").
+none of its files in place. Ctrl-C, SIGTERM, SIGHUP, SIGQUIT or a soft CPU time
+limit (SIGXCPU) stop the export at the next line, also one waiting for a pipe:
+the outputs of the pairs before stay, the unfinished pair's files are not
+replaced (stdout: "Export Stopped"). A file size limit (ulimit -f) or memory
+running out fails the pair with its reason, like a full disk.
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
@@ -244,7 +246,7 @@ Exit codes:
   3    every pair converted, with a warning: a count mismatch, epoch times
        that differ, or a file left out
   129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
-       SIGTERM
+       SIGTERM; 152 by a soft CPU time limit (SIGXCPU)
 )";
 }
 

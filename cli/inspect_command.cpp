@@ -227,6 +227,7 @@ Exit codes:
   3  every check passed, some with a warning (WARN), such as records without
      a scale
   129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
+  152  stopped by a soft CPU time limit (SIGXCPU)
 
 A sounding file is read up to its first damaged record, so a device never keeps
 it waiting.

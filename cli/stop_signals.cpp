@@ -6,6 +6,7 @@
 #include <windows.h>
 #endif
 
+#include "files/stop_wake.h"
 #include "files/temporary_files.h"
 
 namespace ostrel::cli {
@@ -22,6 +23,7 @@ BOOL WINAPI StopOnConsoleEvent(DWORD event) {
     const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
     if (interrupt && stopSignal == 0) {
         stopSignal = SIGINT;
+        WakeStoppedWaits();
         return TRUE;
     }
     RemovePendingTemporaryFiles();
@@ -31,6 +33,7 @@ BOOL WINAPI StopOnConsoleEvent(DWORD event) {
 extern "C" void StopOnSignal(int signal) {
     if (stopSignal == 0) {
         stopSignal = signal;
+        WakeStoppedWaits();
         return;
     }
     // The second signal: no waiting for the next line. The handler calls only what is safe in a
@@ -45,7 +48,10 @@ extern "C" void StopOnSignal(int signal) {
 
 void CatchStopSignals() {
 #ifdef _WIN32
-    std::signal(SIGTERM, [](int signal) { stopSignal = signal; });
+    std::signal(SIGTERM, [](int signal) {
+        stopSignal = signal;
+        WakeStoppedWaits();
+    });
     SetConsoleCtrlHandler(StopOnConsoleEvent, TRUE);
 #else
     struct sigaction action {};
@@ -53,7 +59,11 @@ void CatchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Without SA_RESTART a read that waits on a pipe returns at once, so the stop is seen.
     action.sa_flags = 0;
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signal, &action, nullptr);
+    // A soft CPU time limit (SIGXCPU) ends the run as SIGTERM does; the hard one kills it outright.
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU}) sigaction(signal, &action, nullptr);
+    // A write beyond the file size limit then fails with its reason ("File too large"), as on a
+    // full disk, instead of killing the process with its unfinished files.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

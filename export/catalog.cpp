@@ -7,7 +7,7 @@
 #include "conversion/failure_detail.h"
 #include "files/file_handle.h"
 #include "files/file_system.h"
-#include "files/open_file.h"
+#include "files/stop_wake.h"
 #include "files/paths.h"
 #include "text/messages.h"
 #include "text/utf16.h"
@@ -15,6 +15,10 @@
 #ifdef _WIN32
 #include "files/windows_text.h"
 #include "text/utf8.h"
+#endif
+
+#ifndef _WIN32
+#include <sys/stat.h>
 #endif
 
 namespace ostrel {
@@ -27,10 +31,21 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 // The whole file into bytes, at most maxBytes and one piece more; errno when it cannot be opened
 // or read, else 0. It is read in pieces, so that a device without end costs no more than maxBytes.
+// A pipe or a device is opened and read as it delivers, each wait ended by a stop.
 int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& opened) {
-    const FileHandle file(OpenFile(path, "rb"));
+    const FileHandle file(OpenWaiting(path, "rb", nullptr));
     opened = file != nullptr;
     if (!file) return errno;
+#ifndef _WIN32
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        char piece[1 << 16];
+        long got = 0;
+        while (bytes.size() <= maxBytes && (got = ReadWhenReady(::fileno(file.get()), piece, sizeof piece, nullptr)) > 0)
+            bytes.append(piece, static_cast<std::size_t>(got));
+        return got < 0 ? errno : 0;
+    }
+#endif
     char piece[1 << 16];
     std::size_t got = 0;
     while (bytes.size() <= maxBytes && (got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {

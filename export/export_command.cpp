@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <system_error>
 
 #include "conversion/failure_detail.h"
 #include "export/catalog.h"
@@ -187,6 +189,28 @@ ExportReport Recorded(ExportReport report, RunRecord& record, const StatusLine& 
     return report;
 }
 
+// Converts the pair. Memory or threads running out (as under a limit on the process's memory)
+// fail the pair as its input failing, saying which ran out; the pair's unfinished files go as the
+// failure leaves the conversions. A thread is what the position conversion runs on; memory is
+// taken above all by the depth conversion, whose file the failure names.
+PairOutcome ConvertPairWithinLimits(const PairPaths& paths, const PairJob& job, PairResult& result) {
+    const auto outOf = [&](PairOutcome outcome, std::string_view reason) {
+        const bool depth = outcome == PairOutcome::DepthFailed;
+        job.progress.status(depth ? message::kBinInputDataError : message::kRawInputDataError);
+        result.counts = {};
+        result.detail = FileDetail(depth ? message::kDepthFileName : message::kPositionFileName,
+                                   depth ? paths.depth : paths.position, reason);
+        return outcome;
+    };
+    try {
+        return ConvertPair(paths, job, result);
+    } catch (const std::bad_alloc&) {
+        return outOf(PairOutcome::DepthFailed, message::kMemoryRanOut);
+    } catch (const std::system_error&) {
+        return outOf(PairOutcome::PositionFailed, message::kNoThreadLeft);
+    }
+}
+
 // How many pairs a catalog run adds to its files between two looks at the stop request.
 constexpr std::int64_t kPairsBetweenStopChecks = 4096;
 
@@ -305,7 +329,7 @@ ExportReport ConvertSinglePair(const ExportRequest& request, StatusLine& status,
     ExportReport report;
     const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
     PairResult pair;
-    const PairOutcome outcome = ConvertPair(paths, job, pair);
+    const PairOutcome outcome = ConvertPairWithinLimits(paths, job, pair);
     PairRecord ended = PairRecordOf(paths, pair, PairStatus(outcome, status));
     report.lastCounts = pair.counts;
     report.writtenFiles = std::move(pair.placed);
@@ -391,7 +415,7 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
         const PairPaths paths = PairOf(ListedPath(folder, position), ListedPath(folder, depth), PairBase(base, pair));
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         PairResult converted;
-        const PairOutcome outcome = ConvertPair(paths, job, converted);
+        const PairOutcome outcome = ConvertPairWithinLimits(paths, job, converted);
         PairRecord ended = PairRecordOf(paths, converted, PairStatus(outcome, status));
         report.lastCounts = converted.counts;
         pairsPlaced = pairsPlaced || !converted.placed.empty();
@@ -618,7 +642,7 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
         detail = MakeOutputFolder(DirectoryPart(paths.raw));
         if (detail.empty()) {
             const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
-            outcome = ConvertPair(paths, job, result);
+            outcome = ConvertPairWithinLimits(paths, job, result);
         } else {
             status.status(message::kBinOutputDataError);
             result.detail = std::move(detail);

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "files/file_system.h"
-#include "files/open_file.h"
 #include "files/paths.h"
+#include "files/stop_wake.h"
 #include "files/temporary_files.h"
 
 namespace ostrel {
@@ -93,7 +93,8 @@ bool OutputFile::create(const std::string& path) {
         case FileKind::Folder: error_ = EISDIR; return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
-            file_.reset(OpenFile(finalPath_, "wb"));
+            // A pipe nobody reads yet is waited for until a stop wakes the wait.
+            file_.reset(OpenWaiting(finalPath_, "wb", nullptr));
             writtenDirectly_ = true;
             break;
         case FileKind::Missing:
@@ -223,10 +224,15 @@ bool OutputFile::keepPrevious() {
 
 bool OutputFile::place() {
     if (writtenDirectly_) return true;
-    DropPendingTemporaryFile(writtenPath_);
     errno = 0;
     placed_ = ReplaceFile(writtenPath_, finalPath_);
-    if (!placed_) error_ = errno;
+    // A file that could not be put in place stays on the pending list, so that it goes through its
+    // folder's handle: the folder may be what moved.
+    if (placed_) {
+        DropPendingTemporaryFile(writtenPath_);
+    } else {
+        error_ = errno;
+    }
     return placed_;
 }
 
@@ -253,10 +259,7 @@ void OutputFile::dropPrevious() {
 void OutputFile::discard() {
     if (!pending()) return;
     close();
-    if (!writtenDirectly_) {
-        DropPendingTemporaryFile(writtenPath_);
-        RemoveFile(writtenPath_);
-    }
+    if (!writtenDirectly_) RemovePendingTemporaryFile(writtenPath_);
     writtenPath_.clear();
 }
 

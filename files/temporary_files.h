@@ -8,13 +8,18 @@ namespace ostrel {
 // session removes them instead of leaving them beside the user's files. An output file is in it
 // from its creation until it is put in place or discarded.
 //
-// The removal touches no lock and allocates nothing, so a signal handler may call it.
+// A file is removed through a handle of its folder, so it goes also when the folder was renamed or
+// moved during the run (Windows moves no folder that holds an open file). The removal touches no lock and allocates
+// nothing, so a signal handler may call it.
 
 // Adds the file at path; false when the list is full or the path too long to be kept (the file
 // then has no removal on a signal, as before). The first call also removes the files at exit().
 bool AddPendingTemporaryFile(const std::string& path);
-// Takes the file at path off the list, before it is renamed or removed.
+// Takes the file at path off the list, before it is renamed.
 void DropPendingTemporaryFile(const std::string& path);
+// Removes the file at path, wherever its folder has gone meanwhile, and takes it off the list; a
+// file not on the list is removed by its path.
+void RemovePendingTemporaryFile(const std::string& path);
 
 // Removes every file on the list, for a signal handler, the end of a session (WM_ENDSESSION on
 // Windows) or a lost display. The files stay on the list: the conversions still writing them find

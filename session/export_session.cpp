@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "export/status_throttle.h"
+#include "files/stop_wake.h"
 
 namespace ostrel::session {
 
@@ -50,6 +51,7 @@ public:
             const std::lock_guard lock(mutex_);
             stop_ = true;
         }
+        WakeStoppedWaits();
         dismissed_.notify_all();
     }
 
@@ -88,6 +90,7 @@ bool ExportSession::start(ExportRequest request) {
     questionOpen_ = false;
     closeWhenStopped_ = false;
     progress_ = std::make_unique<Progress>(*this);
+    ClearStopWake();
     worker_ = std::thread([this, request = std::move(request)] {
         postToWindow([report = Export(request, *progress_)](ExportSession& session) { session.finish(report); });
     });

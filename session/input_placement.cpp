@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/catalog.h"
+#include "files/file_system.h"
 #include "files/paths.h"
 #include "pairing/day_plan.h"
 #include "text/messages.h"
@@ -12,6 +13,8 @@ namespace ostrel::session {
 namespace {
 
 InputKind KindOfDataFile(const std::string& path) {
+    // A pipe or a device may hold the window for as long as nothing comes: only files are read.
+    if (KindOfFile(path) != FileKind::Regular) return InputKind::Unknown;
     switch (KindOfSurveyFile(path)) {
         case SurveyFileKind::Position: return InputKind::Position;
         case SurveyFileKind::Depth: return InputKind::Depth;
@@ -22,6 +25,7 @@ InputKind KindOfDataFile(const std::string& path) {
 
 // A catalog's first name is relative to the catalog's folder, as a catalog export reads it.
 InputKind KindOfCatalog(const std::string& path) {
+    if (KindOfFile(path) != FileKind::Regular) return InputKind::Unknown;
     Catalog catalog;
     std::string_view first;
     if (!catalog.read(path) || !catalog.next(first)) return InputKind::Unknown;
@@ -42,6 +46,10 @@ InputKind KindOfInput(const std::string& path) {
 PlacedInputs PlaceInputs(std::span<const std::string> paths) {
     PlacedInputs placed;
     for (const std::string& path : paths) {
+        if (KindOfFile(path) == FileKind::Special) {
+            LeaveOut(placed.notice, path, message::kPipeOrDeviceInput);
+            continue;
+        }
         switch (KindOfInput(path)) {
             case InputKind::Position:
                 if (placed.position.empty()) {

@@ -9,14 +9,16 @@ namespace ostrel::session {
 // What an input file holds, told from its lines: a position file has one header line and then
 // lines with a time of day after the fifth comma; a depth file three header lines and then lines
 // of a time of day, a channel letter and 250 samples. A catalog (.log) is what the first file it
-// lists is (a catalog of position files, of depth files).
+// lists is (a catalog of position files, of depth files). Only regular files are read: a pipe or a
+// device (also one a catalog lists first) is Unknown.
 enum class InputKind { Position, Depth, Unknown };
 
 InputKind KindOfInput(const std::string& path);
 
 // Files opened or dropped together, placed in the fields by what they hold, not by their order:
-// the first position file and the first depth file. The others are left out, and notice says
-// which and why (empty when none was left out), for the window to show on its status line.
+// the first position file and the first depth file. The others are left out, a pipe or a device
+// unread, and notice says which and why (empty when none was left out), for the window to show
+// on its status line.
 struct PlacedInputs {
     std::string position;  // empty when none was found
     std::string depth;

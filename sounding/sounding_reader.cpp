@@ -4,8 +4,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/open_file.h"
+#include "files/stop_wake.h"
 #include "sounding/sounding_record.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace ostrel::sounding {
 
@@ -19,24 +23,50 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 }  // namespace
 
-RecordReader::RecordReader(const std::string& path) : file_(OpenFile(path, "rb")) {
-    if (file_) buffer_.resize(kRecordsPerRead * kRecordSize);
-    else error_ = errno;
+RecordReader::RecordReader(const std::string& path) : file_(OpenWaiting(path, "rb", nullptr)) {
+    if (!file_) {
+        error_ = errno;
+        return;
+    }
+    buffer_.resize(kRecordsPerRead * kRecordSize);
+#ifndef _WIN32
+    struct stat status {};
+    waits_ = ::fstat(::fileno(file_.get()), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+#endif
 }
 
-// Moves the unread rest to the front and reads more behind it. False when nothing more came.
-bool RecordReader::fill() {
-    if (failed_ || std::feof(file_.get())) return false;
-    const std::size_t rest = end_ - begin_;
-    std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
-    begin_ = 0;
-    end_ = rest;
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
-    end_ += got;
+// What is there, up to bytes; a pipe or a device is waited for until it delivers or a stop wakes
+// the wait.
+std::size_t RecordReader::readMore(unsigned char* into, std::size_t bytes) {
+#ifndef _WIN32
+    if (waits_) {
+        const long got = ReadWhenReady(::fileno(file_.get()), into, bytes, nullptr);
+        if (got < 0) {
+            failed_ = true;
+            error_ = errno;
+        }
+        atEnd_ = got == 0;
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+#endif
+    const std::size_t got = std::fread(into, 1, bytes, file_.get());
     if (std::ferror(file_.get())) {
         failed_ = true;
         error_ = errno;
     }
+    atEnd_ = std::feof(file_.get()) != 0;
+    return got;
+}
+
+// Moves the unread rest to the front and reads more behind it. False when nothing more came.
+bool RecordReader::fill() {
+    if (failed_ || atEnd_) return false;
+    const std::size_t rest = end_ - begin_;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
+    begin_ = 0;
+    end_ = rest;
+    const std::size_t got = readMore(buffer_.data() + end_, buffer_.size() - end_);
+    end_ += got;
     return got > 0 && !failed_;
 }
 

@@ -27,8 +27,11 @@ public:
 
 private:
     bool fill();
+    std::size_t readMore(unsigned char* into, std::size_t bytes);
 
     FileHandle file_;
+    bool waits_ = false;  // a pipe or a device
+    bool atEnd_ = false;
     std::vector<unsigned char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

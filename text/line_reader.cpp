@@ -4,14 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/open_file.h"
+#include "files/stop_wake.h"
 
 #ifndef _WIN32
-#include <poll.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace ostrel {
@@ -21,8 +17,6 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 // The longest line with its CR LF.
 constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
-// How long a read of a pipe or a device waits before it looks for a stop again.
-constexpr int kWaitStepMilliseconds = 100;
 
 // A pipe, a socket or a device: it may keep a read waiting for as long as it delivers nothing.
 bool MayKeepAReadWaiting(std::FILE* file) {
@@ -31,18 +25,19 @@ bool MayKeepAReadWaiting(std::FILE* file) {
     return false;
 #else
     struct stat status {};
-    return ::fstat(::fileno(file), &status) == 0 && !S_ISREG(status.st_mode);
+    return ::fstat(::fileno(file), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 #endif
 }
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
+LineReader::LineReader(const std::string& path, const StopRequest* stop)
+    : file_(OpenWaiting(path, "rb", stop)), stop_(stop) {
     if (!file_) {
         error_ = errno;
         return;
     }
-    if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
+    waits_ = MayKeepAReadWaiting(file_.get());
     buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
     capacity_ = kChunk;
     fill();
@@ -77,20 +72,12 @@ bool LineReader::fill() {
 
 std::size_t LineReader::readMore() {
 #ifndef _WIN32
-    if (waitsFor_) {
+    if (waits_) {
         // Read directly: the library's read of a pipe waits until it has filled all the room.
-        const int descriptor = ::fileno(file_.get());
-        for (;;) {
-            if (waitsFor_->stopRequested()) break;
-            pollfd wait{descriptor, POLLIN, 0};
-            const int ready = ::poll(&wait, 1, kWaitStepMilliseconds);
-            if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-            const ssize_t got = ready > 0 ? ::read(descriptor, buffer_.get() + end_, capacity_ - end_) : -1;
-            if (got < 0 && errno == EINTR) continue;
-            if (got >= 0) return static_cast<std::size_t>(got);
-            break;
-        }
+        const long got = ReadWhenReady(::fileno(file_.get()), buffer_.get() + end_, capacity_ - end_, stop_);
+        if (got >= 0) return static_cast<std::size_t>(got);
         failed_ = true;
+        error_ = errno;
         return 0;
     }
 #endif

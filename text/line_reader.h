@@ -22,9 +22,10 @@ public:
     static constexpr std::size_t kMaxLineLength = 1 << 20;
 
     // Opens the file and reads its first bytes, so that what cannot be read (a folder) is found
-    // before anything is written from it. Given a stop request, a pipe or a device that delivers
-    // nothing is waited for in short steps, each of which looks whether the user asked to stop;
-    // a stop then ends the lines as a read error.
+    // before anything is written from it. A pipe or a device is opened without waiting for its
+    // other end and then read as it delivers, each wait ended at once by a stop that wakes the
+    // waits (files/stop_wake.h) and within a short step by the stop request, when given; a stop
+    // then ends the lines as a read error.
     explicit LineReader(const std::string& path, const StopRequest* stop = nullptr);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -56,8 +57,9 @@ private:
     bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
     FileHandle file_;
-    // Set for a pipe or a device: it is read as it delivers, waiting no longer than a step at a time.
-    const StopRequest* waitsFor_ = nullptr;
+    const StopRequest* stop_ = nullptr;
+    // Set for a pipe or a device: it is read as it delivers, each wait ended by a stop.
+    bool waits_ = false;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;

@@ -73,6 +73,7 @@ inline constexpr std::string_view kInputsLeftOut = "Left out: ";
 inline constexpr std::string_view kNotAnInput = "neither a position nor a depth file";
 inline constexpr std::string_view kSecondPositionInput = "a second position file";
 inline constexpr std::string_view kSecondDepthInput = "a second depth file";
+inline constexpr std::string_view kPipeOrDeviceInput = "a pipe or a device, not a file";
 
 // ostrelconv started where there is no display to open the dialog on.
 inline constexpr std::string_view kNoDisplay =
@@ -119,6 +120,9 @@ inline constexpr std::string_view kDepthBNotANumber = "depth B (field 4) is not 
 inline constexpr std::string_view kDepthDifferenceTooLarge = "depth B - A is too large a number";
 inline constexpr std::string_view kScaleOutOfRange = "the scale in field 42 is beyond -32768 to 32767";
 inline constexpr std::string_view kGrewWhileRead = "it grew while it was read";
+inline constexpr std::string_view kMemoryRanOut = "the memory ran out while it was converted";
+inline constexpr std::string_view kNoThreadLeft =
+    "no thread could be started to convert it: the process reached its limit of threads or memory";
 inline constexpr const char* kCatalogTooLarge = "larger than %lld bytes";
 inline constexpr std::string_view kNamesAnInput = "it names an input or another output of this export";
 inline constexpr const char* kNotTwoKinds =

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +42,8 @@
 #include "app/core_text.h"
 #include "app/file_dialog.h"
 #include "app/message_box.h"
+#include "app/path_field.h"
+#include "app/start_arguments.h"
 #include "app/tform1.h"
 #include "cli/command_line.h"
 #include "support/survey_files.h"
@@ -207,6 +210,9 @@ private slots:
     void droppedFileReplacesTheFieldText_data();
     void droppedFileReplacesTheFieldText();
     void filesDroppedTogetherGoWhereTheyBelong();
+    void namesGivenAsBytesConvertAsWithTheCommandLine_data();
+    void namesGivenAsBytesConvertAsWithTheCommandLine();
+    void editedFieldIsTakenAsTyped();
 
     void statusLineKeepsTheEndOfALongTextInView_data();
     void statusLineKeepsTheEndOfALongTextInView();
@@ -252,6 +258,25 @@ private:
         QVERIFY(ended.wait(20000));
     }
     QString status() { return control<QLabel>("status").text(); }
+    // The test folder's path as the bytes of a name in it.
+    std::string bytePath(std::string_view name) const {
+        return QFile::encodeName(folder->path()).toStdString() + "/" + std::string(name);
+    }
+    // Drops files, named by their bytes, onto the field as a file manager sends them.
+    void dropOnto(const char* field, const std::vector<std::string>& paths) {
+        QMimeData dragged;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+        dragged.setUrls(urls);
+        // A drop goes where the drag entered.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&control<QLineEdit>(field), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&control<QLineEdit>(field), &drop);
+        QVERIFY(drop.isAccepted());
+    }
     void writeInputsAndFillIn(int positionLines, int depthLines) {
         QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(positionLines)));
         QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(depthLines)));
@@ -713,6 +738,50 @@ void TForm1Test::filesDroppedTogetherGoWhereTheyBelong() {
     QCOMPARE(positionField.text(), path("run7_pos.csv"));
     QCOMPARE(control<QLineEdit>("dptdata").text(), path("run7_dpt.csv"));
     QCOMPARE(control<QLabel>("status").toolTip(), "Left out: notes.csv (neither a position nor a depth file)");
+}
+
+// Names whose bytes are not UTF-8, as Linux allows, given as start arguments, by --open or by a
+// drop: the export reads and writes the files so named, as the command line does.
+void TForm1Test::namesGivenAsBytesConvertAsWithTheCommandLine_data() {
+    QTest::addColumn<QString>("route");
+    for (const char* route : {"start arguments", "--open", "a drop on each field", "dropped together"})
+        QTest::newRow(route) << route;
+}
+
+void TForm1Test::namesGivenAsBytesConvertAsWithTheCommandLine() {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows names files in UTF-16");
+#endif
+    QFETCH(QString, route);
+    const std::string position = bytePath("run\xff_pos.csv");
+    const std::string depth = bytePath("run\xe9_dpt.csv");
+    std::ofstream(position, std::ios::binary) << ostrel::testing::PositionFileOfLines(3);
+    std::ofstream(depth, std::ios::binary) << ostrel::testing::DepthFileOfLines(4);
+    const std::vector<std::string> both{position, depth};
+
+    if (route == "start arguments") QVERIFY(ostrel::app::FillFileFields(*form, both));
+    if (route == "--open") form->placeInputs({depth, position});
+    if (route == "a drop on each field") {
+        dropOnto("posdata", {position});
+        dropOnto("dptdata", {depth});
+    }
+    if (route == "dropped together") dropOnto("dptdata", {depth, position});
+    typeInto("outdata", "line7");
+    clickExport();
+
+    QCOMPARE(status(), QStringLiteral("Done"));
+    QCOMPARE(ReadFile(path("line7.bin")).size(), 4 * 535);
+}
+
+// A field whose text the user changed names what the text says, not the bytes given before.
+void TForm1Test::editedFieldIsTakenAsTyped() {
+    auto& field = control<QLineEdit>("posdata");
+    ostrel::app::SetPathField(field, bytePath("given\xff.csv"));
+    QCOMPARE(ostrel::app::PathOfField(field), bytePath("given\xff.csv"));
+
+    field.setText(field.text() + "x");
+
+    QCOMPARE(ostrel::app::PathOfField(field), ostrel::app::ToCore(field.text()));
 }
 
 void TForm1Test::statusLineKeepsTheEndOfALongTextInView_data() {

@@ -129,14 +129,13 @@ void OutputOnAFullDisk(const TempFolder& folder, ConversionFiles& files) {
 const std::string kNoSuchFile = "No such file or directory";
 const std::string kIsAFolder = "Is a directory";
 const std::string kDiskFull = "No space left on device";
-const std::string kNoReason = "the system gave no reason";
 
 INSTANTIATE_TEST_SUITE_P(
     FilesThatCannotBeUsed, ConversionFailureTest,
     ::testing::Values(FailureCase{"DepthFileMissing", Conversion::Depth, MissingInput, "Bin Input Data Error",
                                   "cannot open depth file", "dep.csv", kNoSuchFile},
                       FailureCase{"DepthFileAFolder", Conversion::Depth, InputIsAFolder, "Bin Input Data Error",
-                                  "cannot open depth file", "dep.csv", kNoReason},
+                                  "cannot open depth file", "dep.csv", kIsAFolder},
                       FailureCase{"SoundingFileInAMissingFolder", Conversion::Depth, OutputInAMissingFolder,
                                   "Bin Output Data Error", "cannot create sounding file", "missing/line7.bin",
                                   kNoSuchFile},
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"PositionFileMissing", Conversion::Position, MissingInput, "Raw Input Data Error",
                                   "cannot open position file", "pos.csv", kNoSuchFile},
                       FailureCase{"PositionFileAFolder", Conversion::Position, InputIsAFolder, "Raw Input Data Error",
-                                  "cannot open position file", "pos.csv", kNoReason},
+                                  "cannot open position file", "pos.csv", kIsAFolder},
                       FailureCase{"RawSurveyFileInAMissingFolder", Conversion::Position, OutputInAMissingFolder,
                                   "Raw Output Data Error", "cannot create raw survey file", "missing/line7.raw",
                                   kNoSuchFile},

@@ -150,6 +150,36 @@ TEST_F(OutputFileTest, PendingFilesAreRemovedOnRequestAndOthersAreNot) {
 }
 
 #ifndef _WIN32
+// The output folder renamed or moved during the run: the unfinished file still goes, when the
+// output is discarded, when it cannot be put in place any more and on a signal.
+TEST_F(OutputFileTest, PartialFileGoesWhereverItsFolderWasMoved) {
+    const struct {
+        const char* name;
+        void (*end)(OutputFile& output);
+    } ends[] = {
+        {"discarded", [](OutputFile& output) { output.discard(); }},
+        {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
+        {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        fs::create_directory(folder.path("day"));
+        OutputFile output;
+        ASSERT_TRUE(output.create(folder.path("day/o.bin")));
+        output.write("unfinished");
+        ASSERT_TRUE(output.close());
+        fs::rename(folder.path("day"), folder.path("moved"));
+
+        end.end(output);
+
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+        output.discard();
+        fs::remove_all(folder.path("moved"));
+    }
+}
+#endif
+
+#ifndef _WIN32
 TEST_F(OutputFileTest, ExitRemovesThePendingFiles) {
     const pid_t child = ::fork();
     if (child == 0) {

@@ -33,6 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Long enough for any stop on a loaded machine; a stop that is heeded takes milliseconds.
+constexpr auto kGenerousWait = std::chrono::seconds(30);
+
 // A started process, with its standard output and error going to files (or /dev/full); an empty
 // name starts it with that one closed.
 class Process {
@@ -73,6 +76,23 @@ public:
         if (::waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // How the process ended, when it ends by itself within limit.
+    std::optional<int> endedWithin(Clock::duration limit) {
+        const auto deadline = Clock::now() + limit;
+        std::optional<int> exitCode;
+        while (!(exitCode = ended()) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return exitCode;
+    }
+
+    // Holds the process until resumed, once it is held.
+    void hold() {
+        signal(SIGSTOP);
+        int status = 0;
+        while (::waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
     }
 
     ~Process() {
@@ -144,15 +164,13 @@ protected:
         return process;
     }
 
-    // Sends signal until the process has ended (two signals sent at once may arrive as one), then
-    // closes the pipe it read; its exit code, nothing when it did not end within 20 s.
-    std::optional<int> signalUntilEnded(Process& process, int signal) {
-        std::optional<int> exitCode;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!(exitCode = process.ended()) && Clock::now() < deadline) {
-            process.signal(signal);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    // Sends signal once and waits for the process to end by itself, as a user who pressed Ctrl-C
+    // waits; then closes the pipe it read. Its exit code; nothing when it did not end within a
+    // generous time, after which the signal goes again, as the user would press Ctrl-C again.
+    std::optional<int> stopWith(Process& process, int signal) {
+        process.signal(signal);
+        const std::optional<int> exitCode = process.endedWithin(kGenerousWait);
+        if (!exitCode) process.signal(signal);
         ::close(pipe);
         pipe = -1;
         return exitCode;
@@ -204,19 +222,14 @@ TEST_F(ProcessFaultTest, KilledAtAnyMomentLeavesEachOutputOldOrWhole) {
     }
 }
 
-// Ctrl-C, SIGTERM, a closed terminal (SIGHUP) or SIGQUIT while the depth file is still arriving
-// through a pipe: the export stops at once, removes its unfinished files and says so, and the
-// previous outputs stay.
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP), SIGQUIT or a soft CPU time limit (SIGXCPU) while
+// the depth file is still arriving through a pipe: the export stops at once, while the pipe stays
+// open, removes its unfinished files and says so, and the previous outputs stay.
 TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode) {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU}) {
         SCOPED_TRACE(signal);
         Process process = startWithStalledDepthFile();
-        process.signal(signal);
-        // A signal that comes just before the read of a pipe cannot end that read: the end of
-        // the pipe does.
-        ::close(pipe);
-        pipe = -1;
-        const int exitCode = process.wait();
+        const std::optional<int> exitCode = stopWith(process, signal);
 
         EXPECT_EQ(exitCode, 128 + signal);
         EXPECT_EQ(folder.read("out.txt"), "Export Stopped\n");
@@ -228,14 +241,59 @@ TEST_F(ProcessFaultTest, InterruptedExportStopsCleanlyWithTheSignalsExitCode) {
     }
 }
 
-// A second signal ends the process at once, and still removes its unfinished files.
+// A second signal ends the process at once, and still removes its unfinished files. The process
+// is held while both signals come, so the second comes before the first could end the export: it
+// ends with no word of a stop on stdout.
 TEST_F(ProcessFaultTest, SecondSignalEndsTheExportAtOnceAndRemovesItsUnfinishedFiles) {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    for (const auto& [first, second] : {std::pair{SIGHUP, SIGINT}, std::pair{SIGINT, SIGQUIT},
+                                       std::pair{SIGQUIT, SIGTERM}, std::pair{SIGTERM, SIGHUP}}) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
         Process process = startWithStalledDepthFile();
-        const std::optional<int> exitCode = signalUntilEnded(process, signal);
+        process.hold();
+        process.signal(first);
+        process.signal(second);
+        process.signal(SIGCONT);
+        const std::optional<int> exitCode = process.endedWithin(kGenerousWait);
+        ::close(pipe);
+        pipe = -1;
 
-        EXPECT_EQ(exitCode, 128 + signal);
+        // Which of the two the process took first is the system's choice.
+        EXPECT_TRUE(exitCode == 128 + first || exitCode == 128 + second) << exitCode.value_or(-1);
+        EXPECT_EQ(folder.read("out.txt"), "");
+        EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
+        EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+    }
+}
+
+// A limit the shell set on the export ends it as a failed pair, with the reason, exit code 1, the
+// previous outputs as they were and no unfinished file: a file size limit (ulimit -f) fails the
+// write that passes it, a limit on memory that leaves no room for a thread's stack (ulimit -v, with
+// a large stack size) fails the position conversion's thread.
+TEST_F(ProcessFaultTest, LimitsEndTheExportAsAFailedPair) {
+    const struct {
+        const char* limits;
+        const char* status;  // the first line on stdout, or empty for either output's error
+        const char* reason;
+    } cases[] = {
+        {"ulimit -f 1000", "", "File too large"},
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves more memory than any such limit
+        {"ulimit -s 4000000 && ulimit -v 2000000", "Raw Input Data Error", "no thread could be started"},
+#endif
+    };
+    for (const auto& limited : cases) {
+        SCOPED_TRACE(limited.limits);
+        folder.write("o.raw", "previous raw survey file");
+        folder.write("o.bin", "previous sounding file");
+        std::vector<std::string> arguments{"/bin/sh", "-c", std::string(limited.limits) + " && exec \"$0\" \"$@\""};
+        for (const std::string& argument : exportInto("o", "10")) arguments.push_back(argument);
+        Process process(arguments, folder.path("out.txt"), folder.path("err.txt"));
+
+        EXPECT_EQ(process.wait(), 1);
+        const std::string out = folder.read("out.txt");
+        if (*limited.status) EXPECT_EQ(out.substr(0, out.find('\n')), limited.status);
+        else EXPECT_TRUE(out.starts_with("Bin Output Data Error") || out.starts_with("Raw Output Data Error")) << out;
+        EXPECT_NE(folder.read("err.txt").find(limited.reason), std::string::npos) << folder.read("err.txt");
         EXPECT_EQ(folder.read("o.raw"), "previous raw survey file");
         EXPECT_EQ(folder.read("o.bin"), "previous sounding file");
         EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
@@ -267,7 +325,7 @@ TEST_F(ProcessFaultTest, InspectionOfAStalledPipeStopsOnASignal) {
                         folder.path("err.txt"));
         pipe = ::open(folder.path("stalled.bin").c_str(), O_WRONLY);
         ASSERT_GE(pipe, 0);
-        const std::optional<int> exitCode = signalUntilEnded(process, signal);
+        const std::optional<int> exitCode = stopWith(process, signal);
 
         EXPECT_EQ(exitCode, 128 + signal);
         EXPECT_EQ(folder.read("out.txt"), "");

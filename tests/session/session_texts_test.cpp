@@ -1,6 +1,9 @@
 // What both dialogs make of text: pasted paths, their command line, files placed by what they
 // hold, and what a window shows of an export's report.
 
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,6 +17,12 @@
 #include "session/start_arguments.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace ostrel::session {
 namespace {
@@ -194,6 +203,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       "Left out: gone.csv (neither a position nor a depth file)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// A pipe that nobody writes and a device among the files are left out unread, so the window opens
+// at once; a catalog that lists a pipe first is no catalog of inputs.
+TEST(InputPlacementOfSpecialFilesTest, PipesAndDevicesAreLeftOutUnread) {
+    testing::TempFolder folder;
+    folder.write("pos.csv", testing::PositionFileOfLines(3));
+    folder.write("pipes.log", "pipe.csv\n");
+    ASSERT_EQ(::mkfifo(folder.path("pipe.csv").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder.path("null.csv"));
+    const std::vector<std::string> paths{folder.path("pipe.csv"), folder.path("pos.csv"), folder.path("null.csv"),
+                                         folder.path("pipes.log")};
+
+    auto placing = std::async(std::launch::async, [&] { return PlaceInputs(paths); });
+    const bool placedAtOnce = placing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    // A pipe that was read: a writer that comes and goes ends the read.
+    if (!placedAtOnce) ::close(::open(folder.path("pipe.csv").c_str(), O_WRONLY));
+    const PlacedInputs placed = placing.get();
+
+    EXPECT_TRUE(placedAtOnce) << "the pipe was read";
+    EXPECT_EQ(placed.position, folder.path("pos.csv"));
+    EXPECT_EQ(placed.notice,
+              "Left out: pipe.csv (a pipe or a device, not a file), null.csv (a pipe or a device, not a file), "
+              "pipes.log (neither a position nor a depth file)");
+}
+#endif
 
 TEST(InputKindTest, TheSampleSurveyIsTold) {
     EXPECT_EQ(KindOfInput(OSTREL_SAMPLES_DIR "/sample_pos.csv"), InputKind::Position);

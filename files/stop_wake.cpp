@@ -1,0 +1,143 @@
+#include "files/stop_wake.h"
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <string_view>
+
+#include "files/open_file.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace {
+
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> woken{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+#ifndef _WIN32
+// How long a wait goes before it asks its stop request again: only a stop that woke no one waits
+// for it.
+constexpr int kStopStepMilliseconds = 100;
+
+// A pipe that holds a byte while the waits are woken: a wait watches it beside its file, so a wake
+// that comes just before the wait starts still ends it. Made by the first wait, not before main():
+// a descriptor taken then would stand in for a closed standard stream. A wake that comes before
+// the pipe exists is seen by the flag, which a wait looks at once the pipe exists.
+std::atomic<int> wakeReadEnd{-1};
+std::atomic<int> wakeWriteEnd{-1};
+std::once_flag wakePipeMade;
+
+// The end a wait watches; -1 when no pipe could be made.
+int WakeReadEnd() {
+    std::call_once(wakePipeMade, [] {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        wakeWriteEnd.store(ends[1]);
+        wakeReadEnd.store(ends[0]);
+    });
+    return wakeReadEnd.load();
+}
+
+bool IsRegularOrMissing(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// Opens a pipe or a device without waiting: a pipe opened for writing while nobody reads it is
+// tried again in steps, each ended early by a wake. The descriptor, or -1 with errno set.
+int OpenWithoutWaiting(const std::string& path, bool forWriting, const StopRequest* stop) {
+    const int flags = (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    for (;;) {
+        const int descriptor = ::open(path.c_str(), flags);
+        if (descriptor >= 0 || errno != ENXIO) return descriptor;
+        if (StopWakeCame() || (stop && stop->stopRequested())) {
+            errno = EINTR;
+            return -1;
+        }
+        pollfd wake{WakeReadEnd(), POLLIN, 0};
+        ::poll(&wake, 1, kStopStepMilliseconds);
+    }
+}
+#endif
+
+}  // namespace
+
+void WakeStoppedWaits() {
+    woken.store(true);
+#ifndef _WIN32
+    const int writeEnd = wakeWriteEnd.load();
+    if (writeEnd >= 0) {
+        const char byte = 1;
+        (void)!::write(writeEnd, &byte, 1);  // a full pipe is woken already
+    }
+#endif
+}
+
+void ClearStopWake() {
+    woken.store(false);
+#ifndef _WIN32
+    const int readEnd = wakeReadEnd.load();
+    char bytes[64];
+    while (readEnd >= 0 && ::read(readEnd, bytes, sizeof bytes) > 0) {
+    }
+#endif
+}
+
+bool StopWakeCame() {
+    return woken.load();
+}
+
+#ifndef _WIN32
+WaitEnd WaitForDescriptor(int descriptor, bool forWriting, const StopRequest* stop) {
+    const int wakeEnd = WakeReadEnd();
+    for (;;) {
+        if (StopWakeCame() || (stop && stop->stopRequested())) {
+            errno = EINTR;
+            return WaitEnd::Stopped;
+        }
+        pollfd waits[2] = {{descriptor, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0},
+                           {wakeEnd, POLLIN, 0}};
+        const bool wakeable = wakeEnd >= 0;
+        const int ready = ::poll(waits, wakeable ? 2 : 1, stop || !wakeable ? kStopStepMilliseconds : -1);
+        if (ready < 0 && errno != EINTR) return WaitEnd::Failed;
+        // An end or an error of the file is for the read or write to tell.
+        if (ready > 0 && waits[0].revents != 0) return WaitEnd::Ready;
+    }
+}
+
+long ReadWhenReady(int descriptor, void* into, std::size_t bytes, const StopRequest* stop) {
+    for (;;) {
+        if (WaitForDescriptor(descriptor, false, stop) != WaitEnd::Ready) return -1;
+        const ssize_t got = ::read(descriptor, into, bytes);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR && errno != EAGAIN) return -1;
+    }
+}
+#endif
+
+std::FILE* OpenWaiting(const std::string& path, const char* mode, const StopRequest* stop) {
+#ifdef _WIN32
+    (void)stop;
+    return OpenFile(path, mode);
+#else
+    if (path.find('\0') != std::string::npos || IsRegularOrMissing(path)) return OpenFile(path, mode);
+    const bool forWriting = std::string_view(mode).starts_with('w');
+    const int descriptor = OpenWithoutWaiting(path, forWriting, stop);
+    if (descriptor < 0) return nullptr;
+    // Opened: from here reads wait with the stop (ReadWhenReady) and writes as the file takes them.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(descriptor, mode);
+    if (!file) ::close(descriptor);
+    return file;
+#endif
+}
+
+}  // namespace ostrel
