@@ -7,6 +7,7 @@
 
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
+#include "cli/stop_texts.h"
 #include "conversion/failure_detail.h"
 #include "export/export_command.h"
 #include "options/command_line_options.h"
@@ -76,8 +77,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
 }
 
 std::string_view HelpText() {
-    return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
-  or:  ostrelconv-cli inspect [OPTION]... FILE...
+    return R"(Usage: ostrelconv-cli [OPTION]... POSITION.csv DEPTH.csv OUTPUT
+  or:  ostrelconv-cli [OPTION]... POSITION.log DEPTH.log OUTPUT
+  or:  ostrelconv-cli inspect [--json] FILE...
+  or:  ostrelconv-cli inspect --echogram OUT.png [--channel LETTER] FILE.bin
 
 Converts a survey run's position file and depth file into a raw survey file
 (.raw) and a sounding file (.bin), as the Export button of the conversion
@@ -124,7 +127,7 @@ Output:
 
 Every output is written beside its final name and put in place when its pair is
 finished, so an interrupted run never leaves a cut file; a pair that fails puts
-none of its files in place. Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export
+none of its files in place. )" OSTREL_HELP_STOP_KEYS R"( stop the export
 at the next line: the outputs of the pairs before stay, the unfinished pair's
 files are not replaced (stdout: "Export Stopped").
 
@@ -135,8 +138,7 @@ Exit codes:
   2    wrong arguments, or a setting that is not valid
   3    Done with a warning: a count mismatch, catalogs of unequal length, or
        epoch times that differ
-  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
-       SIGTERM
+  )" OSTREL_HELP_STOPPED_EXIT_CODES R"(
 )";
 }
 

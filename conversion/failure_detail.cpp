@@ -1,9 +1,8 @@
 #include "conversion/failure_detail.h"
 
-#include <system_error>
-
 #include "files/output_file.h"
 #include "files/run_files.h"
+#include "files/system_error.h"
 #include "text/messages.h"
 
 namespace ostrel {
@@ -30,7 +29,7 @@ std::string LineDetail(std::string_view file, std::string_view path, std::int64_
 }
 
 std::string SystemReason(int error) {
-    return error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
+    return error != 0 ? SystemErrorText(error) : std::string(message::kNoSystemReason);
 }
 
 std::string SystemDetail(std::string_view failed, std::string_view file, std::string_view path, int error) {

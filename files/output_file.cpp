@@ -8,6 +8,7 @@
 #include "files/file_system.h"
 #include "files/open_file.h"
 #include "files/paths.h"
+#include "files/system_error.h"
 #include "files/temporary_files.h"
 
 namespace ostrel {
@@ -66,13 +67,13 @@ bool OutputFile::create(const std::string& path) {
     failed_ = false;
     error_ = 0;
     if (path.find('\0') != std::string::npos) {
-        error_ = EINVAL;
+        error_ = InvalidNameError();
         return false;
     }
     finalPath_ = FollowLinks(path);
     const FileKind kind = KindOfFile(finalPath_);
     switch (kind) {
-        case FileKind::Folder: error_ = EISDIR; return false;
+        case FileKind::Folder: error_ = IsFolderError(); return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
             file_.reset(OpenFile(finalPath_, "wb"));
@@ -98,7 +99,7 @@ bool OutputFile::create(const std::string& path) {
         }
     }
     if (!file_) {
-        error_ = errno;
+        error_ = LastSystemError();
         writtenPath_.clear();
         return false;
     }
@@ -143,7 +144,7 @@ void OutputFile::flushBuffer() {
 
 // The first failure is kept with its reason.
 void OutputFile::fail() {
-    if (!failed_) error_ = errno;
+    if (!failed_) error_ = LastSystemError();
     failed_ = true;
 }
 
@@ -170,9 +171,8 @@ bool OutputFile::commit() {
         return true;
     }
     DropPendingTemporaryFile(writtenPath_);
-    errno = 0;
     const bool placed = ReplaceFile(writtenPath_, finalPath_);
-    if (!placed) error_ = errno;
+    if (!placed) error_ = LastSystemError();
     if (!placed) RemoveFile(writtenPath_);
     writtenPath_.clear();
     return placed;

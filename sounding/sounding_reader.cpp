@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/open_file.h"
+#include "files/system_error.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel::sounding {
@@ -21,7 +22,7 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 RecordReader::RecordReader(const std::string& path) : file_(OpenFile(path, "rb")) {
     if (file_) buffer_.resize(kRecordsPerRead * kRecordSize);
-    else error_ = errno;
+    else error_ = LastSystemError();
 }
 
 // Moves the unread rest to the front and reads more behind it. False when nothing more came.
@@ -35,7 +36,7 @@ bool RecordReader::fill() {
     end_ += got;
     if (std::ferror(file_.get())) {
         failed_ = true;
-        error_ = errno;
+        error_ = LastSystemError();
     }
     return got > 0 && !failed_;
 }

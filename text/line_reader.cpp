@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/open_file.h"
+#include "files/system_error.h"
 
 #ifndef _WIN32
 #include <poll.h>
@@ -39,7 +40,7 @@ bool MayKeepAReadWaiting(std::FILE* file) {
 
 LineReader::LineReader(const std::string& path, const StopRequest* stop) : file_(OpenFile(path, "rb")) {
     if (!file_) {
-        error_ = errno;
+        error_ = LastSystemError();
         return;
     }
     if (stop && MayKeepAReadWaiting(file_.get())) waitsFor_ = stop;
@@ -67,7 +68,7 @@ bool LineReader::fill() {
     if (got == 0) {
         if (std::ferror(file_.get())) {
             failed_ = true;
-            error_ = errno;
+            error_ = LastSystemError();
         }
         if (!failed_) atEof_ = true;
         return false;

@@ -18,6 +18,7 @@
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/system_texts.h"
 #include "support/temp_folder.h"
 #include "synthetic_files.h"
 
@@ -205,9 +206,9 @@ TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError) {
     exportRun(2);
     // Why, in the system's words.
     EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error,
-              "raw survey file: cannot be opened: No such file or directory");
+              "raw survey file: cannot be opened: " + testing::MissingFileReason());
     EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error,
-              "sounding file: cannot be opened: No such file or directory");
+              "sounding file: cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,7 +351,7 @@ TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime) {
 }
 
 TEST_F(DamagedSoundingFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: No such file or directory");
+    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,7 +464,7 @@ TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark) {
 }
 
 TEST_F(DamagedRawFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: No such file or directory");
+    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
