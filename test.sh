@@ -20,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 readonly STAGES=(linux package package-check windows windows-release sanitize fuzz)
 
 stage_linux() {
-  configure_and_build -DOSTREL_BUILD_BENCHMARKS=ON
+  configure_and_build
   ctest --test-dir "$OSTREL_BUILD" --output-on-failure --parallel "$(nproc)"
 }
 stage_package() {

@@ -8,6 +8,7 @@
 
 #include "cli/inspect_command.h"
 #include "cli/stop_signals.h"
+#include "cli/stop_texts.h"
 #include "conversion/failure_detail.h"
 #include "export/export_command.h"
 #include "files/file_system.h"
@@ -114,9 +115,11 @@ ParsedArguments ParseFolderArguments(std::span<const std::string_view> arguments
 }
 
 std::string_view HelpText() {
-    return R"(Usage: ostrelconv-cli [OPTION]... POSITION DEPTH OUTPUT
+    return R"(Usage: ostrelconv-cli [OPTION]... POSITION.csv DEPTH.csv OUTPUT
+  or:  ostrelconv-cli [OPTION]... POSITION.log DEPTH.log OUTPUT
   or:  ostrelconv-cli folder [OPTION]... FOLDER
-  or:  ostrelconv-cli inspect [OPTION]... FILE...
+  or:  ostrelconv-cli inspect [--json] FILE...
+  or:  ostrelconv-cli inspect --echogram OUT.png [--channel LETTER] FILE.bin
 
 Converts a survey run's position file and depth file into a raw survey file
 (.raw) and a sounding file (.bin), as the Export button of the conversion
@@ -171,11 +174,11 @@ Output:
 
 Every output is written beside its final name and put in place when its pair is
 finished, so an interrupted run never leaves a cut file; a pair that fails puts
-none of its files in place. Ctrl-C, SIGTERM, SIGHUP, SIGQUIT or a soft CPU time
-limit (SIGXCPU) stop the export at the next line, also one waiting for a pipe:
-the outputs of the pairs before stay, the unfinished pair's files are not
-replaced (stdout: "Export Stopped"). A file size limit (ulimit -f) or memory
-running out fails the pair with its reason, like a full disk.
+none of its files in place. )" OSTREL_HELP_STOP_KEYS R"( stop the export
+at the next line, also one waiting for a pipe: the outputs of the pairs before
+stay, the unfinished pair's files are not replaced (stdout: "Export Stopped").
+A file size limit or memory running out fails the pair with its reason, like
+a full disk.
 
 Exit codes:
   0    Done, and the epoch counts of every pair agreed
@@ -185,8 +188,7 @@ Exit codes:
        that is not valid
   3    Done with a warning: a count mismatch, catalogs of unequal length,
        epoch times that differ, or position lines without a scale
-  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
-       SIGTERM
+  )" OSTREL_HELP_STOPPED_EXIT_CODES R"(
 )";
 }
 
@@ -244,9 +246,8 @@ Exit codes:
        no pair
   2    wrong arguments, or a setting that is not valid
   3    every pair converted, with a warning: a count mismatch, epoch times
-       that differ, or a file left out
-  129  stopped by SIGHUP; 130 by Ctrl-C (SIGINT); 131 by SIGQUIT; 143 by
-       SIGTERM; 152 by a soft CPU time limit (SIGXCPU)
+       that differ, position lines without a scale, or a file left out
+  )" OSTREL_HELP_STOPPED_EXIT_CODES R"(
 )";
 }
 

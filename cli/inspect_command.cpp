@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/png_image.h"
 #include "cli/stop_signals.h"
+#include "cli/stop_texts.h"
 #include "files/paths.h"
 #include "files/run_files.h"
 #include "inspect/check.h"
@@ -226,8 +227,7 @@ Exit codes:
   2  a file cannot be read or written, or wrong arguments
   3  every check passed, some with a warning (WARN), such as records without
      a scale
-  129, 130, 131, 143  stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM
-  152  stopped by a soft CPU time limit (SIGXCPU)
+  )" OSTREL_HELP_INSPECT_STOPPED_EXIT_CODES R"(
 
 A sounding file is read up to its first damaged record, so a device never keeps
 it waiting.

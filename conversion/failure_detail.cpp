@@ -1,12 +1,9 @@
 #include "conversion/failure_detail.h"
 
-#include <cerrno>
-#include <system_error>
-
 #include "files/file_system.h"
-
 #include "files/output_file.h"
 #include "files/run_files.h"
+#include "files/system_error.h"
 #include "text/messages.h"
 
 namespace ostrel {
@@ -33,12 +30,10 @@ std::string LineDetail(std::string_view file, std::string_view path, std::int64_
 }
 
 std::string SystemReason(int error) {
-#ifdef _WIN32
-    // The C library would say "Read-only file system" for a file with the read-only attribute.
-    if (error == EROFS) return std::string(message::kReadOnly);
-    if (error == EBUSY) return std::string(message::kInUseByAnotherProgram);
-#endif
-    return error != 0 ? std::generic_category().message(error) : std::string(message::kNoSystemReason);
+    // Windows would say "Access is denied" for both.
+    if (IsReadOnlyFile(error)) return std::string(message::kReadOnly);
+    if (IsInUseByAnotherProgram(error)) return std::string(message::kInUseByAnotherProgram);
+    return error != 0 ? SystemErrorText(error) : std::string(message::kNoSystemReason);
 }
 
 std::string SystemDetail(std::string_view failed, std::string_view file, std::string_view path, int error) {

@@ -22,7 +22,7 @@ std::string SystemDetail(std::string_view failed, std::string_view file, std::st
 // or the system's reason.
 std::string CreateFailureDetail(std::string_view file, const std::string& path, const RunFiles& files,
                                 const OutputFile& output);
-// The system's reason for its error number (errno): "No such file or directory".
+// The system's reason for its error number (LastSystemError): "No such file or directory".
 std::string SystemReason(int error);
 // A text of messages.h with its numbers (and C strings) filled in.
 template <typename... Values>

@@ -9,6 +9,7 @@
 #include "files/file_system.h"
 #include "files/stop_wake.h"
 #include "files/paths.h"
+#include "files/system_error.h"
 #include "text/messages.h"
 #include "text/utf16.h"
 
@@ -29,13 +30,14 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-// The whole file into bytes, at most maxBytes and one piece more; errno when it cannot be opened
+// The whole file into bytes, at most maxBytes and one piece more; the system's error number when
+// it cannot be opened
 // or read, else 0. It is read in pieces, so that a device without end costs no more than maxBytes.
 // A pipe or a device is opened and read as it delivers, each wait ended by a stop.
 int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& opened) {
     const FileHandle file(OpenWaiting(path, "rb", nullptr));
     opened = file != nullptr;
-    if (!file) return errno;
+    if (!file) return LastSystemError();
 #ifndef _WIN32
     struct stat status {};
     if (::fstat(::fileno(file.get()), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
@@ -51,7 +53,7 @@ int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes,
     while (bytes.size() <= maxBytes && (got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
         bytes.append(piece, got);
     }
-    return std::ferror(file.get()) != 0 ? errno : 0;
+    return std::ferror(file.get()) != 0 ? LastSystemError() : 0;
 }
 
 // The catalog's text as UTF-8 without its byte-order mark. Editors save "UTF-8 with BOM", and

@@ -31,7 +31,7 @@ private:
     std::string names_;  // every name followed by a line feed, which no name holds
     std::size_t at_ = 0;
     std::size_t size_ = 0;
-    int error_ = 0;  // errno of a failed open or read
+    int error_ = 0;  // the system's error number of a failed open or read
     bool opened_ = false;
     bool tooLarge_ = false;
 };

@@ -264,6 +264,8 @@ bool MayWriteFile(const std::string& path) {
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(FsPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
+    // The attribute refuses the file, not a call of the system: no code of Windows's stands for it.
+    SetLastError(ERROR_SUCCESS);
     errno = EROFS;
     return false;
 #else

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 
+#include "files/system_error.h"
+
 #ifdef _WIN32
+#include <windows.h>
+
 #include "files/file_system.h"
 #endif
 
@@ -12,6 +16,9 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     // The file system would take a NUL byte as the end of the name and open another file.
     if (path.find('\0') != std::string::npos) {
         errno = EINVAL;
+#ifdef _WIN32
+        SetLastError(static_cast<DWORD>(InvalidNameError()));
+#endif
         return nullptr;
     }
 #ifdef _WIN32

@@ -8,6 +8,7 @@
 #include "files/file_system.h"
 #include "files/paths.h"
 #include "files/stop_wake.h"
+#include "files/system_error.h"
 #include "files/temporary_files.h"
 
 namespace ostrel {
@@ -84,13 +85,13 @@ bool OutputFile::create(const std::string& path) {
     error_ = 0;
     // A name Windows takes for something else would write there instead.
     if (path.find('\0') != std::string::npos || OutputNameProblemOf(path) != OutputNameProblem::None) {
-        error_ = EINVAL;
+        error_ = InvalidNameError();
         return false;
     }
     finalPath_ = FollowLinks(path);
     const FileKind kind = KindOfFile(finalPath_);
     switch (kind) {
-        case FileKind::Folder: error_ = EISDIR; return false;
+        case FileKind::Folder: error_ = IsFolderError(); return false;
         case FileKind::Special:
             // A device or a pipe has no folder entry to replace: it takes the bytes as they come.
             // A pipe nobody reads yet is waited for until a stop wakes the wait.
@@ -102,7 +103,7 @@ bool OutputFile::create(const std::string& path) {
             // A write-protected file is refused, as opening it for writing would be, before any
             // byte is written beside it.
             if (kind == FileKind::Regular && !MayWriteFile(finalPath_)) {
-                error_ = errno;
+                error_ = LastSystemError();
                 return false;
             }
             const std::string folder = DirectoryPart(finalPath_);
@@ -122,7 +123,7 @@ bool OutputFile::create(const std::string& path) {
         }
     }
     if (!file_) {
-        error_ = errno;
+        error_ = LastSystemError();
         writtenPath_.clear();
         return false;
     }
@@ -167,7 +168,7 @@ void OutputFile::flushBuffer() {
 
 // The first failure is kept with its reason.
 void OutputFile::fail() {
-    if (!failed_) error_ = errno;
+    if (!failed_) error_ = LastSystemError();
     failed_ = true;
 }
 
@@ -215,23 +216,21 @@ bool OutputFile::keepPrevious() {
     keptPath_ = JoinPath(DirectoryPart(finalPath_), KeptNameFor(NamePart(finalPath_)));
     // One left by an earlier run that was cut off is no file of the user's any more.
     RemoveFile(keptPath_);
-    errno = 0;
     if (KeepAside(finalPath_, keptPath_)) return true;
-    error_ = errno;
+    error_ = LastSystemError();
     keptPath_.clear();
     return false;
 }
 
 bool OutputFile::place() {
     if (writtenDirectly_) return true;
-    errno = 0;
     placed_ = ReplaceFile(writtenPath_, finalPath_);
     // A file that could not be put in place stays on the pending list, so that it goes through its
     // folder's handle: the folder may be what moved.
     if (placed_) {
         DropPendingTemporaryFile(writtenPath_);
     } else {
-        error_ = errno;
+        error_ = LastSystemError();
     }
     return placed_;
 }

@@ -38,7 +38,7 @@ public:
     // A write has failed so far (some errors show only at close()).
     bool failed() const { return failed_; }
     // Why the first of create(), a write, close() or commit() failed: the system's error number
-    // (errno), 0 when it gave none.
+    // (LastSystemError), 0 when it gave none.
     int error() const { return error_; }
     // Flushes and closes the file; it is not yet in place. False when any write, the flush or the
     // close failed.

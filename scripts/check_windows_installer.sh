@@ -3,9 +3,10 @@
 # for it (build-windows/wine-installer/): a silent install (msiexec /i ... /qn) over an installed
 # older version replaces it, and puts the programs
 # and README.txt into Program Files\ostrelconv, the dialog's shortcut into the Start menu and an
-# uninstall entry with the version; the installed ostrelconv-cli converts the sample to the bytes
-# of tests/cli/sample_export/; a silent uninstall (msiexec /x) removes every file again.
-#   scripts/check_windows_installer.sh dist/ostrelconv-0.1-windows-x86_64.msi 0.1.0 OLDER.msi
+# uninstall entry with the version, publisher, size, install location and icon; the installed
+# ostrelconv-cli converts the sample to the bytes of tests/cli/sample_export/; a silent uninstall
+# (msiexec /x) removes every file again.
+#   scripts/check_windows_installer.sh dist/ostrelconv-0.1-windows-x86_64.msi 0.1.0 OLDER.msi SIZE_KB
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$OSTREL_ROOT/scripts/wine_display.sh"
@@ -14,6 +15,7 @@ readonly OSTREL_INSTALLER_CHECK_PACKAGES=(wine)
 readonly msi="$(realpath "$1")"
 readonly version="$2"
 readonly older_msi="$(realpath "$3")"
+readonly size_kb="$4"
 
 install_missing_packages "${OSTREL_INSTALLER_CHECK_PACKAGES[@]}"
 
@@ -52,6 +54,24 @@ installed_versions() {
          END { if (ours) print version }'
 }
 
+# The values of ostrelconv's uninstall entry as NAME|VALUE lines (reg prints four blanks between
+# a value's name, type and data).
+entry_values() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+    awk -F '    ' '/^HKEY/ { if (ours) printf "%s", values; ours = 0; values = "" }
+         NF >= 4 { values = values $2 "|" $4 "\n" }
+         /DisplayName.*ostrelconv/ { ours = 1 }
+         END { if (ours) printf "%s", values }'
+}
+
+# What Settings > Apps shows of the installed program, one case a line: the value's name and data.
+readonly expected_entry=(
+  "Publisher|ostrelconv developers"
+  "EstimatedSize|$(printf '0x%x' "$size_kb")"
+  'InstallLocation|C:\Program Files\ostrelconv\'
+  'DisplayIcon|C:\Program Files\ostrelconv\ostrelconv.exe,0'
+)
+
 wine msiexec /i "$(winepath -w "$older_msi")" /qn || fail "msiexec /i of the older version failed"
 wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i failed"
 for file in "${files[@]}"; do
@@ -60,6 +80,11 @@ done
 [[ -f "${shortcuts[0]}" || -f "${shortcuts[1]}" ]] || fail "no shortcut ostrelconv in the Start menu"
 [[ "$(installed_versions)" == "$version" ]] ||
   fail "uninstall entries for ostrelconv $(installed_versions | tr '\n' ' '), expected $version alone"
+entry="$(entry_values)"
+for expected in "${expected_entry[@]}"; do
+  grep -qxF -- "$expected" <<<"$entry" ||
+    fail "the uninstall entry lacks ${expected%%|*} '${expected#*|}'; it holds: $(tr '\n' ' ' <<<"$entry")"
+done
 
 cp "$OSTREL_ROOT"/samples/sample_{pos,dpt}.csv "$work/"
 (cd "$work" && wine "$installed/ostrelconv-cli.exe" --draft=20 sample_pos.csv sample_dpt.csv line7 >/dev/null) ||

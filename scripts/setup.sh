@@ -1,5 +1,5 @@
 # Shared by run.sh, test.sh and scripts/windows.sh (sourced, not run): installs the Debian packages
-# a build needs when they are missing, then configures and builds the whole tree into build/.
+# a build needs when they are missing, then configures build/ and builds all of it or some targets.
 
 readonly OSTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly OSTREL_BUILD="$OSTREL_ROOT/build"
@@ -18,8 +18,14 @@ install_build_packages() {
   install_missing_packages "${OSTREL_PACKAGES[@]}"
 }
 
-# configure_and_build [CMAKE ARGUMENT...]
+# ./run.sh and ./test.sh configure build/ alike, so that neither changes the other's configuration
+# and makes it build again what the other built.
+readonly OSTREL_CONFIGURE_OPTIONS=(-DOSTREL_BUILD_BENCHMARKS=ON)
+
+# configure_and_build [TARGET...]: builds the targets given, or everything.
 configure_and_build() {
-  cmake -S "$OSTREL_ROOT" -B "$OSTREL_BUILD" -G Ninja "$@"
-  cmake --build "$OSTREL_BUILD" --parallel "$(nproc)"
+  cmake -S "$OSTREL_ROOT" -B "$OSTREL_BUILD" -G Ninja "${OSTREL_CONFIGURE_OPTIONS[@]}"
+  local targets=()
+  if (($# > 0)); then targets=(--target "$@"); fi
+  cmake --build "$OSTREL_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

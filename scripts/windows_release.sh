@@ -57,14 +57,17 @@ echo "Wrote dist/$name.zip"
 msi_version="$version"
 while [[ "$(tr -cd . <<<"$msi_version" | wc -c)" -lt 2 ]]; do msi_version+=".0"; done
 rm -f "$OSTREL_ROOT/dist/$name.msi"
+# The uninstall entry's size: what the installed files take, in KiB rounded up.
+size_kb=$(( ($(cat "$staging"/* | wc -c) + 1023) / 1024 ))
 # wixl takes the files' paths relative to the folder it runs in.
 make_installer() {
   (cd "$OSTREL_ROOT" && wixl --arch x64 -D Version="$1" -D Staging="${staging#"$OSTREL_ROOT"/}" \
-    -D Icon=windows/ostrelconv.ico -o "$2" packaging/windows/ostrelconv.wxs)
+    -D Icon=windows/ostrelconv.ico -D SizeKB="$size_kb" -o "$2" packaging/windows/ostrelconv.wxs)
 }
 make_installer "$msi_version" "dist/$name.msi"
 echo "Wrote dist/$name.msi"
 
 # The check installs an older version first, which the release must replace.
 make_installer 0.0.1 "${build#"$OSTREL_ROOT"/}/older.msi"
-"$OSTREL_ROOT/scripts/check_windows_installer.sh" "$OSTREL_ROOT/dist/$name.msi" "$msi_version" "$build/older.msi"
+"$OSTREL_ROOT/scripts/check_windows_installer.sh" "$OSTREL_ROOT/dist/$name.msi" "$msi_version" "$build/older.msi" \
+  "$size_kb"

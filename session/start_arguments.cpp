@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kMostFields = 3;  // POSITION DEPTH OUTPUT
 
 constexpr std::string_view kHelp = R"(Usage: ostrelconv [POSITION [DEPTH [OUTPUT]]]
-       ostrelconv --open FILE...
+  or:  ostrelconv --open FILE...
 
 Opens the conversion dialog, which converts a survey run's position file and
 depth file into a raw survey file (.raw) and a sounding file (.bin) when its
@@ -30,10 +30,19 @@ Options:
                       any order; the window says which files it left out
   -h, --help          show this text and exit
       --version       show the program name and version and exit
-
-On Linux the dialog also takes Qt's own options, such as -platform NAME.
+)"
+// The close of the help, for the system it runs on: the Qt dialog takes Qt's own options, the
+// Windows dialog none.
+#ifdef _WIN32
+                                    R"(
+ostrelconv-cli.exe does the same conversion from the command prompt.
+)";
+#else
+                                    R"(
+The dialog also takes Qt's own options, such as -platform NAME.
 ostrelconv-cli does the same conversion without a dialog.
 )";
+#endif
 
 }  // namespace
 

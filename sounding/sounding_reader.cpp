@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/stop_wake.h"
+#include "files/system_error.h"
 #include "sounding/sounding_record.h"
 
 #ifndef _WIN32
@@ -25,7 +26,7 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 RecordReader::RecordReader(const std::string& path) : file_(OpenWaiting(path, "rb", nullptr)) {
     if (!file_) {
-        error_ = errno;
+        error_ = LastSystemError();
         return;
     }
     buffer_.resize(kRecordsPerRead * kRecordSize);
@@ -52,7 +53,7 @@ std::size_t RecordReader::readMore(unsigned char* into, std::size_t bytes) {
     const std::size_t got = std::fread(into, 1, bytes, file_.get());
     if (std::ferror(file_.get())) {
         failed_ = true;
-        error_ = errno;
+        error_ = LastSystemError();
     }
     atEnd_ = std::feof(file_.get()) != 0;
     return got;

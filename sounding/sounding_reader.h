@@ -20,7 +20,7 @@ public:
     bool next(const unsigned char*& record);
     // A read error (an unreadable file, a folder) ended the records early.
     bool failed() const { return failed_; }
-    // The system's error number of a failed open or read (errno), 0 when there was none.
+    // The system's error number of a failed open or read (LastSystemError), 0 when there was none.
     int error() const { return error_; }
     // Bytes after the last whole record; known once next() has returned false.
     std::int64_t trailingBytes() const { return static_cast<std::int64_t>(end_ - begin_); }

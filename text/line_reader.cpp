@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/stop_wake.h"
+#include "files/system_error.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ bool MayKeepAReadWaiting(std::FILE* file) {
 LineReader::LineReader(const std::string& path, const StopRequest* stop)
     : file_(OpenWaiting(path, "rb", stop)), stop_(stop) {
     if (!file_) {
-        error_ = errno;
+        error_ = LastSystemError();
         return;
     }
     waits_ = MayKeepAReadWaiting(file_.get());
@@ -62,7 +63,7 @@ bool LineReader::fill() {
     if (got == 0) {
         if (std::ferror(file_.get())) {
             failed_ = true;
-            error_ = errno;
+            error_ = LastSystemError();
         }
         if (!failed_) atEof_ = true;
         return false;

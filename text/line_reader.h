@@ -41,7 +41,7 @@ public:
     bool failed() const { return failed_; }
     // A line longer than kMaxLineLength ended the lines early.
     bool lineTooLong() const { return tooLong_; }
-    // The system's error number of a failed open or read (errno), 0 when there was none.
+    // The system's error number of a failed open or read (LastSystemError), 0 when there was none.
     int error() const { return error_; }
     // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
     // lines included); the line too long is the one after it.

@@ -60,9 +60,17 @@ const char* const kUsage =
     "       ostrelconv-make-survey --lines N [--epochs N] [--seed S]\n"
     "                              [--start HH:MM:SS] OUTPUT_FOLDER [NAME]\n";
 
+// The folder separator the help shows, as people of each system write paths.
+#ifdef _WIN32
+#define OSTREL_HELP_SEPARATOR "\\"
+#else
+#define OSTREL_HELP_SEPARATOR "/"
+#endif
+
 const char* const kHelp =
     "\n"
-    "Writes OUTPUT_FOLDER/NAME_pos.csv and OUTPUT_FOLDER/NAME_dpt.csv: a synthetic\n"
+    "Writes OUTPUT_FOLDER" OSTREL_HELP_SEPARATOR "NAME_pos.csv and OUTPUT_FOLDER" OSTREL_HELP_SEPARATOR
+    "NAME_dpt.csv: a synthetic\n"
     "survey run of N epochs (default 1000), the same files for the same seed S\n"
     "(default 1). OUTPUT_FOLDER is created when it does not exist.\n"
     "With --lines N it writes a day of N such runs, one survey line after the other\n"

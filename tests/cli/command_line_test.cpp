@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_system.h"
+#include "support/system_texts.h"
 #include "support/temp_folder.h"
 #include "support/utf16_bytes.h"
 
@@ -485,7 +486,8 @@ TEST_F(RunOnSample, FailuresPrintTheStatusLineAndExitOne) {
         {"missing depth file",
          {position(), folder.path("missing.csv"), "line7"},
          "Bin Input Data Error\n",
-         "ostrelconv-cli: cannot open depth file \"" + folder.path("missing.csv") + "\": No such file or directory\n"},
+         "ostrelconv-cli: cannot open depth file \"" + folder.path("missing.csv") + "\": " +
+             ostrel::testing::MissingFileReason() + "\n"},
         {"no depth data",
          {position(), noDepthData, "line7"},
          "Bin No Data Error\n",

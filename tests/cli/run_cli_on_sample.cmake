@@ -9,6 +9,14 @@
 #                  -DEXPECTED=<sample_export folder> -DWORK=<scratch folder> -P this file,
 # with -DEMULATOR=<program> when the programs run through one (wine for the Windows build).
 
+# The reason the system gives for a file that is not there: the C library's on Linux, Windows' own
+# on Windows (under wine, whose English texts these are), where no C library text may show.
+if(EMULATOR)
+  set(missing_file_reason "File not found")
+else()
+  set(missing_file_reason "No such file or directory")
+endif()
+
 # Runs CLI with the arguments after err in folder. Line ends of stdout and stderr are compared as
 # LF (Windows writes text lines with CR LF).
 function(expect_run folder exit_code out err)
@@ -93,7 +101,7 @@ expect_run("${folder}" 3 "Done\n" "Record Count Missmatch: pos_cnt=7 snd_cnt=8\n
 
 file(WRITE "${folder}/missing.log" "sample_dpt.csv\nmissing_dpt.csv\n")
 expect_run("${folder}" 1 "Create Bin File Error missing_dpt.csv\n"
-           "ostrelconv-cli: pair 2: Position Ж.csv and missing_dpt.csv: cannot open depth file \"missing_dpt.csv\": No such file or directory\n"
+           "ostrelconv-cli: pair 2: Position Ж.csv and missing_dpt.csv: cannot open depth file \"missing_dpt.csv\": ${missing_file_reason}\n"
            positions.log missing.log Fehlt)
 expect_file_text("${folder}/Fehlt.log" "Fehlt1.raw\r\n")
 

@@ -15,6 +15,7 @@
 #include "sounding/depth_conversion.h"
 #include "support/recording_export.h"
 #include "support/survey_files.h"
+#include "support/system_texts.h"
 #include "support/temp_folder.h"
 
 namespace ostrel {
@@ -125,8 +126,8 @@ void OutputOnAFullDisk(const TempFolder& folder, ConversionFiles& files) {
     fs::create_symlink("/dev/full", folder.root() / files.output);
 }
 
-// The reasons Linux gives.
-const std::string kNoSuchFile = "No such file or directory";
+// The reasons the system gives.
+const std::string kNoSuchFile = testing::MissingFileReason();
 const std::string kIsAFolder = "Is a directory";
 const std::string kDiskFull = "No space left on device";
 

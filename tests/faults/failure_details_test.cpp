@@ -12,6 +12,7 @@
 #include "export/export_command.h"
 #include "support/recording_export.h"
 #include "support/survey_files.h"
+#include "support/system_texts.h"
 #include "support/temp_folder.h"
 #include "text/line_reader.h"
 
@@ -223,7 +224,7 @@ TEST(SystemFailureDetail, GivesTheSystemsReason) {
     run.request.outputName = "o";
     run.execute();
     EXPECT_EQ(run.report.detail,
-              "cannot open depth file \"" + folder.path("dpt.csv") + "\": No such file or directory");
+              "cannot open depth file \"" + folder.path("dpt.csv") + "\": " + testing::MissingFileReason());
 }
 
 // An output on a full disk is named with the system's reason, for the sounding file, the raw

@@ -19,6 +19,7 @@
 #include "raw/raw_survey_lines.h"
 #include "sounding/sounding_record.h"
 #include "support/recording_export.h"
+#include "support/system_texts.h"
 #include "support/temp_folder.h"
 #include "synthetic_files.h"
 
@@ -293,9 +294,9 @@ TEST_F(ExportedSurvey, AlignmentOfAMissingFileIsAnError) {
     exportRun(2);
     // Why, in the system's words.
     EXPECT_EQ(AlignEpochs(soundingPath(), folder.path("none.raw")).error,
-              "raw survey file: cannot be opened: No such file or directory");
+              "raw survey file: cannot be opened: " + testing::MissingFileReason());
     EXPECT_EQ(AlignEpochs(folder.path("none.bin"), rawPath()).error,
-              "sounding file: cannot be opened: No such file or directory");
+              "sounding file: cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,7 +439,7 @@ TEST_F(DamagedSoundingFile, TimeOutsideTheDayNamesTheRecordAndItsTime) {
 }
 
 TEST_F(DamagedSoundingFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: No such file or directory");
+    EXPECT_EQ(InspectSoundingFile(folder.path("missing.bin")).error, "cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,7 +552,7 @@ TEST_F(DamagedRawFile, OneEpochNeedsNoOpeningMark) {
 }
 
 TEST_F(DamagedRawFile, UnreadableFileIsAnError) {
-    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: No such file or directory");
+    EXPECT_EQ(InspectRawSurveyFile(folder.path("missing.raw")).error, "cannot be opened: " + testing::MissingFileReason());
 }
 
 // ---------------------------------------------------------------------------------------------
