@@ -9,12 +9,14 @@ if(WINDOWS)
   set(cases
     "CLI|--help|Ctrl-C or Ctrl-Break stop the export|SIGHUP"
     "CLI|--help|130  stopped by Ctrl-C or Ctrl-Break|SIGQUIT"
+    "CLI|--help|130  stopped by Ctrl-C or Ctrl-Break|SIGXCPU"
     "CLI|inspect --help|130  stopped by Ctrl-C or Ctrl-Break|SIGTERM"
     "MAKE_SURVEY|--help|OUTPUT_FOLDER\\NAME_pos.csv|OUTPUT_FOLDER/"
     "DIALOG|--help|ostrelconv-cli.exe does the same conversion|Qt")
 else()
   set(cases
-    "CLI|--help|Ctrl-C, SIGTERM, SIGHUP or SIGQUIT stop the export|Ctrl-Break"
+    "CLI|--help|Ctrl-C, SIGTERM, SIGHUP, SIGQUIT or a soft CPU|Ctrl-Break"
+    "CLI|--help|time limit (SIGXCPU) stop the export|Ctrl-Break"
     "CLI|inspect --help|stopped by SIGHUP, Ctrl-C (SIGINT), SIGQUIT or SIGTERM|Ctrl-Break"
     "MAKE_SURVEY|--help|OUTPUT_FOLDER/NAME_pos.csv|FOLDER\\NAME"
     "DIALOG|--help|Qt's own options, such as -platform NAME|ostrelconv-cli.exe")
