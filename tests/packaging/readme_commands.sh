@@ -11,20 +11,12 @@ shift
 for folder in "$@"; do PATH="$(realpath "$folder"):$PATH"; done
 export PATH
 
-# Sections of the README whose commands this build cannot run yet, with the reason; their
-# commands are reported as skipped.
-declare -A skipped_sections=(
-  ["Converting a day's folder"]="the folder command and ostrelconv-make-survey --start and --lines"
-  ["The report of a run"]="--report"
-)
-
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 failures=0
 ran=0
-skipped=()
 section=""
 command=""
 expected=()
@@ -32,26 +24,22 @@ expected=()
 # Runs the command collected with the output lines shown under it.
 run_collected() {
   [[ -n $command ]] || return 0
-  if [[ -n ${skipped_sections[$section]+set} ]]; then
-    skipped+=("$section: \$ $command")
+  ran=$((ran + 1))
+  local output status=0
+  output="$(bash -c "$command" 2>&1)" || status=$?
+  if ((status != 0 && status != 3)); then
+    echo "FAILED (exit $status) in '$section': \$ $command" >&2
+    echo "$output" >&2
+    failures=$((failures + 1))
   else
-    ran=$((ran + 1))
-    local output status=0
-    output="$(bash -c "$command" 2>&1)" || status=$?
-    if ((status != 0 && status != 3)); then
-      echo "FAILED (exit $status) in '$section': \$ $command" >&2
-      echo "$output" >&2
-      failures=$((failures + 1))
-    else
-      local line
-      for line in "${expected[@]}"; do
-        if ! sed 's/[[:space:]]*$//' <<<"$output" | grep -qxF -- "$line"; then
-          echo "FAILED in '$section': \$ $command printed no line '$line'; it printed:" >&2
-          echo "$output" >&2
-          failures=$((failures + 1))
-        fi
-      done
-    fi
+    local line
+    for line in "${expected[@]}"; do
+      if ! sed 's/[[:space:]]*$//' <<<"$output" | grep -qxF -- "$line"; then
+        echo "FAILED in '$section': \$ $command printed no line '$line'; it printed:" >&2
+        echo "$output" >&2
+        failures=$((failures + 1))
+      fi
+    done
   fi
   command=""
   expected=()
@@ -73,10 +61,5 @@ while IFS= read -r line || [[ -n $line ]]; do
 done <"$readme"
 run_collected
 
-if ((${#skipped[@]} > 0)); then
-  echo "Skipped, as this build lacks their features:"
-  for section in "${!skipped_sections[@]}"; do echo "  '$section': ${skipped_sections[$section]}"; done
-  printf '    $ %s\n' "${skipped[@]#*: \$ }"
-fi
 echo "Ran $ran commands of $readme, $failures failed"
 ((failures == 0))
