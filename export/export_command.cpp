@@ -257,6 +257,17 @@ std::string UnequalCatalogsWarning(bool positionLonger, std::int64_t firstLineLe
            std::string(DecimalText(firstLineLeftOut).view()) + ": " + NameWithControlBytesEscaped(name);
 }
 
+// Takes the lock of the export list for the whole run, so that no other export writes it meanwhile,
+// and starts the list; where and why it cannot be, or nothing.
+std::optional<std::string> StartExportList(const std::string& path, const RunFiles& files, OutputLock& lock,
+                                           OutputFile& exportList) {
+    if (std::optional<std::string> held = LockExportList(path, lock)) return held;
+    if (!files.createOutput(exportList, path)) {
+        return CreateFailureDetail(message::kExportListName, path, files, exportList);
+    }
+    return std::nullopt;
+}
+
 // The export list is put in place when the run put at least one pair in place; a run that put
 // none leaves the previous list as it was.
 bool EndExportList(OutputFile& exportList, const std::string& path, bool pairsPlaced, ExportReport& report) {
@@ -376,13 +387,9 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
     record.begin("catalogs", request);
     const std::string exportListPath = base + ".log";
     OutputLock exportListLock;
-    if (std::optional<std::string> held = LockExportList(exportListPath, exportListLock)) {
-        return Failed(status, message::kOutputLogError, std::move(*held));
-    }
     OutputFile exportList;
-    if (!files.createOutput(exportList, exportListPath)) {
-        return Failed(status, message::kOutputLogError,
-                      CreateFailureDetail(message::kExportListName, exportListPath, files, exportList));
+    if (std::optional<std::string> failure = StartExportList(exportListPath, files, exportListLock, exportList)) {
+        return Failed(status, message::kOutputLogError, std::move(*failure));
     }
 
     ExportReport report;
@@ -619,13 +626,9 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
     if (request.dryRun) return Summed(ExportReport::Outcome::Done, tally, true, status, {});
 
     OutputLock exportListLock;
-    if (std::optional<std::string> held = LockExportList(exportListPath, exportListLock)) {
-        return Failed(status, message::kOutputLogError, std::move(*held));
-    }
     OutputFile exportList;
-    if (!files.createOutput(exportList, exportListPath)) {
-        return Failed(status, message::kOutputLogError,
-                      CreateFailureDetail(message::kExportListName, exportListPath, files, exportList));
+    if (std::optional<std::string> failure = StartExportList(exportListPath, files, exportListLock, exportList)) {
+        return Failed(status, message::kOutputLogError, std::move(*failure));
     }
     ExportReport report;
     for (const PlannedLine& line : plan.lines) {
