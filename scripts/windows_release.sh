@@ -13,9 +13,9 @@ readonly build="$OSTREL_ROOT/build-windows/release"
 readonly programs=(windows/ostrelconv.exe cli/ostrelconv-cli.exe tools/ostrelconv-make-survey.exe)
 # The DLLs of Windows itself that each program may import, in lower case.
 declare -A system_dlls=(
-  [windows/ostrelconv.exe]="kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll"
-  [cli/ostrelconv-cli.exe]="kernel32.dll msvcrt.dll"
-  [tools/ostrelconv-make-survey.exe]="kernel32.dll msvcrt.dll"
+  [windows/ostrelconv.exe]="kernel32.dll advapi32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll"
+  [cli/ostrelconv-cli.exe]="kernel32.dll advapi32.dll msvcrt.dll"
+  [tools/ostrelconv-make-survey.exe]="kernel32.dll advapi32.dll msvcrt.dll"
 )
 readonly system_dlls
 
