@@ -266,6 +266,15 @@ TEST_F(ProcessFaultTest, SecondSignalEndsTheExportAtOnceAndRemovesItsUnfinishedF
     }
 }
 
+// The address sanitizer, as g++ and clang each say it is on.
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTREL_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTREL_ADDRESS_SANITIZER
+#endif
+#endif
+
 // A limit the shell set on the export ends it as a failed pair, with the reason, exit code 1, the
 // previous outputs as they were and no unfinished file: a file size limit (ulimit -f) fails the
 // write that passes it, a limit on memory that leaves no room for a thread's stack (ulimit -v, with
@@ -277,7 +286,7 @@ TEST_F(ProcessFaultTest, LimitsEndTheExportAsAFailedPair) {
         const char* reason;
     } cases[] = {
         {"ulimit -f 1000", "", "File too large"},
-#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves more memory than any such limit
+#ifndef OSTREL_ADDRESS_SANITIZER  // the address sanitizer reserves more memory than any such limit
         {"ulimit -s 4000000 && ulimit -v 2000000", "Raw Input Data Error", "no thread could be started"},
 #endif
     };
