@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -758,6 +759,14 @@ void TForm1Test::namesGivenAsBytesConvertAsWithTheCommandLine() {
     std::ofstream(position, std::ios::binary) << ostrel::testing::PositionFileOfLines(3);
     std::ofstream(depth, std::ios::binary) << ostrel::testing::DepthFileOfLines(4);
     const std::vector<std::string> both{position, depth};
+    // The test folder removes only the names it can decode: these go by their bytes, also when a
+    // check below fails.
+    const struct RemovedAtEnd {
+        const std::vector<std::string>& paths;
+        ~RemovedAtEnd() {
+            for (const std::string& path : paths) std::remove(path.c_str());
+        }
+    } removedAtEnd{both};
 
     if (route == "start arguments") QVERIFY(ostrel::app::FillFileFields(*form, both));
     if (route == "--open") form->placeInputs({depth, position});
