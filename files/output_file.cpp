@@ -224,14 +224,8 @@ bool OutputFile::keepPrevious() {
 
 bool OutputFile::place() {
     if (writtenDirectly_) return true;
-    placed_ = ReplaceFile(writtenPath_, finalPath_);
-    // A file that could not be put in place stays on the pending list, so that it goes through its
-    // folder's handle: the folder may be what moved.
-    if (placed_) {
-        DropPendingTemporaryFile(writtenPath_);
-    } else {
-        error_ = LastSystemError();
-    }
+    placed_ = PlacePendingTemporaryFile(writtenPath_, finalPath_);
+    if (!placed_) error_ = LastSystemError();
     return placed_;
 }
 

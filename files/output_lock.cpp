@@ -135,9 +135,9 @@ OutputLock::Result OutputLock::lockFile(const std::string& path) {
 
 void OutputLock::release() {
     if (descriptor_ < 0) return;
-    // Removed while still locked, so that no export locks the file after it is gone.
-    DropPendingTemporaryFile(path_);
-    ::unlink(path_.c_str());
+    // Removed while still locked, so that no export locks the file after it is gone; through its
+    // folder's handle, as the folder may have been moved meanwhile.
+    RemovePendingTemporaryFile(path_);
     ::close(descriptor_);
     descriptor_ = -1;
     path_.clear();

@@ -6,6 +6,7 @@
 
 #include "files/file_system.h"
 #include "files/output_file.h"
+#include "files/output_lock.h"
 #include "files/run_files.h"
 #include "files/temporary_files.h"
 #include "support/temp_folder.h"
@@ -179,7 +180,50 @@ TEST_F(OutputFileTest, PartialFileGoesWhereverItsFolderWasMoved) {
 }
 #endif
 
+// The process's current folder changed during the run, as a file chooser may change it: an
+// unfinished file named by a relative path still goes, through its folder's handle or its own.
+TEST_F(OutputFileTest, PartialFileGoesWhateverTheCurrentFolderBecomes) {
+    const struct {
+        const char* name;
+        void (*end)(OutputFile& output);
+    } ends[] = {
+        {"discarded", [](OutputFile& output) { output.discard(); }},
+        {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
+        {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
+    };
+    fs::create_directory(folder.path("day"));
+    fs::create_directory(folder.path("elsewhere"));
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        OutputFile output;
+        {
+            const testing::WorkingFolder survey(folder.root());
+            ASSERT_TRUE(output.create(Utf8Path(fs::path("day") / "o.bin")));
+            output.write("unfinished");
+            ASSERT_TRUE(output.close());
+            const testing::WorkingFolder other(folder.root() / "elsewhere");
+
+            end.end(output);
+        }
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+        output.discard();
+    }
+}
+
 #ifndef _WIN32
+// A lock's folder moved while the lock is held: its file still goes when it is let go.
+TEST_F(OutputFileTest, LockFileGoesWhereverItsFolderWasMoved) {
+    fs::create_directory(folder.path("day"));
+    OutputLock lock;
+    const std::string outputs[] = {folder.path("day/o.bin"), folder.path("day/o.raw")};
+    ASSERT_EQ(lock.take(outputs), OutputLock::Result::Taken);
+    fs::rename(folder.path("day"), folder.path("moved"));
+
+    lock.release();
+
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+
 TEST_F(OutputFileTest, ExitRemovesThePendingFiles) {
     const pid_t child = ::fork();
     if (child == 0) {
