@@ -38,6 +38,26 @@ TEST_F(OutputFileTest, WritesEveryByteUnchanged) {
     EXPECT_EQ(folder.read("out.bin"), bytes);
 }
 
+// Room asked for while the buffer holds bytes already: the buffer grows, or goes to the file first
+// when even its full size could not hold both (an address sanitizer sees any byte written past it).
+TEST_F(OutputFileTest, RoomForLargeAppendsWhileTheBufferIsPartFull) {
+    const std::size_t kFullBuffer = 1 << 20;
+    for (const std::size_t before : {std::size_t{1}, std::size_t{3000}, std::size_t{70000}, kFullBuffer - 1}) {
+        SCOPED_TRACE(before);
+        std::string expected(before, 'a');
+        OutputFile out;
+        ASSERT_TRUE(out.create(folder.path("out.bin")));
+        out.write(expected);
+        for (const std::size_t room : {kFullBuffer - 1000, std::size_t{5000}, kFullBuffer}) {
+            unsigned char* into = out.append(room);
+            for (std::size_t i = 0; i < room; ++i) into[i] = static_cast<unsigned char>('0' + i % 10);
+            for (std::size_t i = 0; i < room; ++i) expected += static_cast<char>('0' + i % 10);
+        }
+        ASSERT_TRUE(out.commit());
+        EXPECT_TRUE(folder.read("out.bin") == expected);
+    }
+}
+
 TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted) {
     folder.write("out.bin", "old content that is longer");
     OutputFile out;
