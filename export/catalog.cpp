@@ -58,18 +58,20 @@ int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes,
     }
 }
 
-// The catalog's text as UTF-8 without its byte-order mark. Editors save "UTF-8 with BOM", and
-// Windows PowerShell 5 writes "Get-ChildItem -Name > list.log" in UTF-16 with a mark; the mark is
-// no part of the first name.
-std::string CatalogText(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
+// The catalog's text as UTF-8 without its byte-order mark: bytes themselves, or the text converted
+// from UTF-16 into converted. Editors save "UTF-8 with BOM", and Windows PowerShell 5 writes
+// "Get-ChildItem -Name > list.log" in UTF-16 with a mark; the mark is no part of the first name.
+std::string_view CatalogText(std::string_view bytes, std::string& converted) {
+    if (bytes.starts_with(kUtf8Mark)) return bytes.substr(kUtf8Mark.size());
     if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        return Utf8FromUtf16(bytes.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian);
+        converted = Utf8FromUtf16(bytes.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian);
+        return converted;
     }
     if (bytes.starts_with(kUtf16BigEndianMark)) {
-        return Utf8FromUtf16(bytes.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian);
+        converted = Utf8FromUtf16(bytes.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian);
+        return converted;
     }
-    return std::string(bytes);
+    return bytes;
 }
 
 // The UTF-8 names a line may stand for, the likeliest first. On Windows a line that is not UTF-8
@@ -117,17 +119,20 @@ bool Catalog::read(const std::string& path) {
     error_ = ReadWhole(path, kMaxBytes, bytes, opened_);
     tooLarge_ = error_ == 0 && bytes.size() > kMaxBytes;
     if (error_ != 0 || tooLarge_) return false;
-    const std::string text = CatalogText(bytes);
+    std::string converted;
+    const std::string_view text = CatalogText(bytes, converted);
+    // Every name with its line feed fits in the text and one line feed more.
+    names_.reserve(text.size() + 1);
     // A line ends at a line feed, and a carriage return right before it is dropped; a last line
     // without a line feed is a line too.
     for (std::size_t begin = 0; begin < text.size();) {
         const std::size_t lineFeed = text.find('\n', begin);
-        std::size_t end = lineFeed == std::string::npos ? text.size() : lineFeed;
-        if (lineFeed != std::string::npos && end > begin && text[end - 1] == '\r') --end;
-        names_ += std::string_view(text).substr(begin, end - begin);
+        std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+        if (lineFeed != std::string_view::npos && end > begin && text[end - 1] == '\r') --end;
+        names_ += text.substr(begin, end - begin);
         names_ += '\n';
         ++size_;
-        begin = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+        begin = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
     }
     return true;
 }

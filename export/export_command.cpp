@@ -166,7 +166,12 @@ std::string OutputBase(const ExportRequest& request) {
 
 // The base of the output files of pair number pair.
 std::string PairBase(const std::string& base, std::int64_t pair) {
-    return base + std::string(DecimalText(pair).view());
+    const DecimalText number(pair);
+    std::string pairBase;
+    pairBase.reserve(base.size() + number.view().size());
+    pairBase += base;
+    pairBase += number.view();
+    return pairBase;
 }
 
 // Makes the output folder given, when it is missing; the detail of the failure, or nothing.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <span>
 #include <string>
 
 #include "conversion/epoch_scales.h"
@@ -209,8 +210,7 @@ std::string AnotherExportWriting(std::string_view file, const std::string& path)
 }
 
 std::optional<std::string> LockExportList(const std::string& path, OutputLock& lock) {
-    const std::string list[] = {path};
-    if (lock.take(list) != OutputLock::Result::Held) return std::nullopt;
+    if (lock.take(std::span(&path, 1)) != OutputLock::Result::Held) return std::nullopt;
     return AnotherExportWriting(message::kExportListName, path);
 }
 

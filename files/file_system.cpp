@@ -153,11 +153,20 @@ std::string Utf8Path(const fs::path& path) {
 #endif
 }
 
+bool IsSymbolicLink(const std::string& path) {
+#ifdef _WIN32
+    std::error_code error;
+    return fs::is_symlink(FsPath(path), error);
+#else
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+#endif
+}
+
 std::string FollowLinks(const std::string& path) {
 #ifndef _WIN32
     // Most outputs are no link: one look at the folder entry tells.
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
+    if (!IsSymbolicLink(path)) return path;
 #endif
     std::error_code error;
     fs::path target = FsPath(path);

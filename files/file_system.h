@@ -19,6 +19,8 @@ std::string Utf8Path(const std::filesystem::path& path);
 // The file a path names once the symbolic links of its last part are followed; the path itself
 // when it is no link. A link to a missing file gives the missing file's path.
 std::string FollowLinks(const std::string& path);
+// The last part of path is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
 
 // What tells two names of one file (a link, another spelling) from two files: the device or volume,
 // and the file's number on it.

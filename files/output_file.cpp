@@ -36,11 +36,21 @@ unsigned NextRandom() {
 }
 
 // The first bytes of a UTF-8 name, not cutting a letter in two.
-std::string_view NameStart(std::string_view name) {
+std::string_view NameBeginning(std::string_view name) {
     if (name.size() <= kNameKept) return name;
     std::size_t end = kNameKept;
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     return name.substr(0, end);
+}
+
+// ".<name><end>", beside the file named name, made at once.
+std::string HiddenName(std::string_view name, std::string_view end) {
+    std::string hidden;
+    hidden.reserve(1 + name.size() + end.size());
+    hidden += '.';
+    hidden += name;
+    hidden += end;
+    return hidden;
 }
 
 }  // namespace
@@ -51,7 +61,7 @@ std::string TemporaryNameFor(std::string_view name, unsigned random) {
     // Appended piece by piece: "." + std::string(...) makes GCC 12 warn of overlapping copies
     // (-Wrestrict) in its own string header, wrongly, in optimised builds.
     std::string temporary = ".";
-    temporary += NameStart(name);
+    temporary += NameBeginning(name);
     temporary += '.';
     temporary += digits;
     temporary += kTemporaryEnd;
@@ -59,17 +69,15 @@ std::string TemporaryNameFor(std::string_view name, unsigned random) {
 }
 
 std::string TemporaryNameFor(std::string_view name) {
-    std::string temporary = ".";
-    temporary += name;
-    temporary += kTemporaryEnd;
-    return temporary;
+    return HiddenName(name, kTemporaryEnd);
 }
 
 std::string KeptNameFor(std::string_view name) {
-    std::string kept = ".";
-    kept += name;
-    kept += kKeptEnd;
-    return kept;
+    return HiddenName(name, kKeptEnd);
+}
+
+std::string LockNameFor(std::string_view name) {
+    return HiddenName(name, kLockEnd);
 }
 
 bool IsTemporaryName(std::string_view name) {
@@ -112,12 +120,11 @@ bool OutputFile::create(const std::string& path, const FollowedPath& target) {
                 error_ = LastSystemError();
                 return false;
             }
-            const std::string folder = DirectoryPart(finalPath_);
-            const std::string name = NamePart(finalPath_);
-            writtenPath_ = JoinPath(folder, TemporaryNameFor(name));
+            const std::string_view name = std::string_view(finalPath_).substr(NameStart(finalPath_));
+            writtenPath_ = PathBeside(finalPath_, TemporaryNameFor(name));
             file_.reset(CreateNewFile(writtenPath_));
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
-                writtenPath_ = JoinPath(folder, TemporaryNameFor(name, NextRandom()));
+                writtenPath_ = PathBeside(finalPath_, TemporaryNameFor(name, NextRandom()));
                 file_.reset(CreateNewFile(writtenPath_));
             }
             if (file_) AddPendingTemporaryFile(writtenPath_);
@@ -224,7 +231,7 @@ std::size_t OutputFile::commitTogether(std::span<OutputFile* const> outputs) {
 
 bool OutputFile::keepPrevious() {
     if (writtenDirectly_ || KindOfFile(finalPath_) != FileKind::Regular) return true;
-    keptPath_ = JoinPath(DirectoryPart(finalPath_), KeptNameFor(NamePart(finalPath_)));
+    keptPath_ = PathBeside(finalPath_, KeptNameFor(std::string_view(finalPath_).substr(NameStart(finalPath_))));
     // One left by an earlier run that was cut off is no file of the user's any more.
     RemoveFile(keptPath_);
     if (KeepAside(finalPath_, keptPath_)) return true;

@@ -94,6 +94,8 @@ std::string TemporaryNameFor(std::string_view name, unsigned random);
 std::string TemporaryNameFor(std::string_view name);
 // The name the previous file named name has while its replacement is put in place.
 std::string KeptNameFor(std::string_view name);
+// The name of the lock of the outputs whose first is named name (files/output_lock.h).
+std::string LockNameFor(std::string_view name);
 
 // A name of a file this program has beside an output only while it writes it: an unfinished
 // output, a previous file kept until its replacement is in place, a lock (files/output_lock.h).

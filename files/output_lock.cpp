@@ -24,11 +24,9 @@ namespace ostrel {
 
 namespace {
 
-constexpr const char* kLockEnd = ".ostrelconv-lock";
-
-// A file named name in the folder of the file path names.
-std::string Beside(const std::string& path, const std::string& name) {
-    return JoinPath(DirectoryPart(path), name);
+// The name of the file at path.
+std::string_view NameOf(const std::string& path) {
+    return std::string_view(path).substr(NameStart(path));
 }
 
 // A set cut off while its files were put in place: a previous file is kept aside while its new
@@ -47,8 +45,8 @@ void ClearLeftovers(std::span<const std::string> finals) {
     std::vector<std::string> kept;
     std::vector<std::optional<FileIdentity>> keptFiles;
     for (const std::string& final : finals) {
-        RemoveFile(Beside(final, TemporaryNameFor(NamePart(final))));
-        kept.push_back(Beside(final, KeptNameFor(NamePart(final))));
+        RemoveFile(PathBeside(final, TemporaryNameFor(NameOf(final))));
+        kept.push_back(PathBeside(final, KeptNameFor(NameOf(final))));
         keptFiles.push_back(IdentityOf(kept.back()));
     }
     const bool putBack = CutOffWhilePlaced(finals, keptFiles);
@@ -70,7 +68,7 @@ OutputLock::Result OutputLock::take(std::span<const std::string> outputs) {
             return Result::NotLocked;
     std::vector<std::string> finals;
     for (const std::string& output : outputs) finals.push_back(FollowLinks(output));
-    const Result result = lockFile(Beside(finals.front(), "." + NamePart(finals.front()) + kLockEnd));
+    const Result result = lockFile(PathBeside(finals.front(), LockNameFor(NameOf(finals.front()))));
     if (result == Result::Taken) ClearLeftovers(finals);
     return result;
 }

@@ -20,30 +20,41 @@ bool IsSeparator(char c) {
     return kSeparators.find(c) != std::string_view::npos;
 }
 
-}  // namespace
-
-std::string DirectoryPart(std::string_view path) {
+// The folder part without a copy.
+std::string_view DirectoryView(std::string_view path) {
     const std::size_t last = path.find_last_of(kSeparators);
     if (last == std::string_view::npos) return {};
     std::size_t end = last;
     // Keep the separator of a root folder ("/", "C:\", "C:").
     if (end == 0 || path[end] == ':' || path[end - 1] == ':') ++end;
-    return std::string(path.substr(0, end));
+    return path.substr(0, end);
+}
+
+}  // namespace
+
+std::string DirectoryPart(std::string_view path) {
+    return std::string(DirectoryView(path));
 }
 
 std::string NamePart(std::string_view path) {
+    return std::string(path.substr(NameStart(path)));
+}
+
+std::size_t NameStart(std::string_view path) {
     const std::size_t last = path.find_last_of(kSeparators);
-    return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+    return last == std::string_view::npos ? 0 : last + 1;
 }
 
 std::string ExtensionOf(std::string_view path) {
-    const std::string name = NamePart(path);
+    const std::string_view name = path.substr(NameStart(path));
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string joined(folder);
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined += folder;
     if (!joined.empty() && !IsSeparator(joined.back())) joined += kSeparator;
     joined += name;
 #ifdef _WIN32
@@ -51,6 +62,10 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     std::replace(joined.begin(), joined.end(), '/', kSeparator);
 #endif
     return joined;
+}
+
+std::string PathBeside(std::string_view path, std::string_view name) {
+    return JoinPath(DirectoryView(path), name);
 }
 
 bool IsWindowsDeviceName(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,12 +14,16 @@ namespace ostrel {
 std::string DirectoryPart(std::string_view path);
 // The file name without its folder.
 std::string NamePart(std::string_view path);
+// Where the file name begins in path.
+std::size_t NameStart(std::string_view path);
 // The file name from its last full stop on, full stop included; empty when there is none.
 std::string ExtensionOf(std::string_view path);
 // name inside folder; just name when folder is empty (the current folder). The separator is the
 // platform's: "/", or on Windows "\", where every "/" of the result becomes "\" as well, so that
 // a path shown to the user is never a mixture such as C:\run\day/d2.csv.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// name inside the folder of path, as JoinPath(DirectoryPart(path), name) gives it.
+std::string PathBeside(std::string_view path, std::string_view name);
 // The file name part of path is a name Windows keeps for a device, with any extension and in any
 // case: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 ("aux.raw", "Com3.bin").
 bool IsWindowsDeviceName(std::string_view path);

@@ -92,7 +92,8 @@ void RunFiles::addInput(const std::string& path) {
 }
 
 void RunFiles::addOutput(const std::string& path) {
-    outputs_.push_back(OutputKeyOf(FollowLinks(path), path));
+    // Most outputs are no link and need no copy of their path.
+    outputs_.push_back(IsSymbolicLink(path) ? OutputKeyOf(FollowLinks(path), path) : OutputKeyOf(path, path));
     sorted_ = false;
 }
 

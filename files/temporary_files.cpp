@@ -82,14 +82,21 @@ void CloseKept(Slot& slot) {
     if (const HANDLE file = slot.file.exchange(nullptr)) CloseHandle(file);
 }
 #else
-int OpenFolderOf(const std::string& path) {
-    const std::string folder = DirectoryPart(path);
+// The folder of the slot's file, its path cut before the name in a copy on the stack: a slot is
+// taken for every output, which need not cost an allocation.
+int OpenFolderOf(const Slot& slot) {
 #ifdef O_PATH
     constexpr int kFolderHandle = O_PATH | O_DIRECTORY | O_CLOEXEC;  // needs no right to read the folder
 #else
     constexpr int kFolderHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-    return ::open(folder.empty() ? "." : folder.c_str(), kFolderHandle);
+    if (slot.nameStart == 0) return ::open(".", kFolderHandle);
+    char folder[kLongestPath];
+    // The root keeps its separator; any other folder ends before it.
+    const std::size_t length = slot.nameStart == 1 ? 1 : slot.nameStart - 1;
+    std::memcpy(folder, slot.path, length);
+    folder[length] = '\0';
+    return ::open(folder, kFolderHandle);
 }
 #endif
 
@@ -141,11 +148,11 @@ bool AddPendingTemporaryFile(const std::string& path) {
         int expected = kFree;
         if (!slot.state.compare_exchange_strong(expected, kBusy)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.nameStart = path.size() - NamePart(path).size();
+        slot.nameStart = NameStart(path);
 #ifdef _WIN32
         slot.file.store(OpenToKeep(path));
 #else
-        slot.folder = OpenFolderOf(path);
+        slot.folder = OpenFolderOf(slot);
 #endif
         slot.state.store(kHeld);
         return true;

@@ -77,7 +77,12 @@ void ScratchFolder::clear() {
 }
 
 std::string ScratchFolder::path(std::string_view name) const {
-    return rootText_ + "/" + std::string(name);
+    std::string path;
+    path.reserve(rootText_.size() + 1 + name.size());
+    path += rootText_;
+    path += '/';
+    path += name;
+    return path;
 }
 
 ScratchFolder::Input* ScratchFolder::inputNamed(std::string_view name) {
@@ -102,10 +107,11 @@ void ScratchFolder::writeInput(std::string_view name, std::string_view bytes) {
     }
     input->written = true;
     if (input->bytes == bytes) return;
-    // The same file takes the new bytes: its name, checked after the run, stays its own.
+    // The same file takes the new bytes: its name, checked after the run, stays its own. Only
+    // fewer bytes than before need the file cut.
     const bool written = pwrite(input->descriptor, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
-    Require(written && ftruncate(input->descriptor, static_cast<off_t>(bytes.size())) == 0,
-            "the scratch folder takes the input's files");
+    const bool cut = bytes.size() >= input->bytes.size() || ftruncate(input->descriptor, static_cast<off_t>(bytes.size())) == 0;
+    Require(written && cut, "the scratch folder takes the input's files");
     input->bytes.assign(bytes);
 }
 
@@ -128,14 +134,13 @@ void ScratchFolder::requireInputsUnchanged() {
         }
     }
     Require(named == inputs_.size(), "no input file is removed");
-    std::string bytes;
     for (const Input& input : inputs_) {
         Require(input.written, "every run writes the same inputs");
         // One byte more than it held tells a file that grew.
-        bytes.resize(input.bytes.size() + 1);
-        const ssize_t got = pread(input.descriptor, bytes.data(), bytes.size(), 0);
+        readBack_.resize(input.bytes.size() + 1);
+        const ssize_t got = pread(input.descriptor, readBack_.data(), readBack_.size(), 0);
         Require(got == static_cast<ssize_t>(input.bytes.size()) &&
-                    std::string_view(bytes).substr(0, input.bytes.size()) == input.bytes,
+                    std::string_view(readBack_).substr(0, input.bytes.size()) == input.bytes,
                 "no input file changed");
     }
 }
@@ -168,6 +173,7 @@ void RequireMismatchesDisagree(const testing::RecordingExport& run) {
 std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator, std::size_t parts) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> pieces;
+    pieces.reserve(parts);
     while (pieces.size() + 1 < parts) {
         const std::size_t at = rest.find(separator);
         if (at == std::string_view::npos) break;
@@ -181,6 +187,7 @@ std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, 
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);

@@ -67,6 +67,7 @@ private:
     // buffer for every input. Its descriptor serves every file call of the harness.
     DIR* listing_ = nullptr;
     std::vector<Input> inputs_;
+    std::string readBack_;  // an input's bytes as read back after the run
 };
 
 // The count mismatch boxes the export showed: one for a pair whose counts disagree, none else.
