@@ -30,9 +30,10 @@ constexpr int kDesignedHeight = 176;
 constexpr int kDesignedBaseWidth = 6;
 constexpr int kDesignedBaseHeight = 13;
 
-// The two answers of the stop question.
+// The two answers of the stop question. Continue Export is the question's Cancel: Escape and the
+// close button answer it.
 constexpr int kStopAnswer = 100;
-constexpr int kContinueAnswer = 101;
+constexpr int kContinueAnswer = IDCANCEL;
 
 // The fields a user types, pastes or drops a path into, and every control an export disables.
 constexpr std::array kPathFields = {IDC_POSDATA, IDC_DPTDATA, IDC_OUTDATA};
@@ -90,6 +91,10 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
         files.push_back(Utf8FromWide(file));
     }
     return files;
+}
+
+bool KeyIsDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
 }
 
 UINT BoxIconStyle(session::BoxIcon icon) {
@@ -342,6 +347,13 @@ LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPAR
     switch (message) {
         case WM_PASTE:
             if (reinterpret_cast<ConversionDialog*>(self)->pasteCleaned(field)) return 0;
+            break;
+        case WM_KEYDOWN:
+            // The edit control pastes Shift+Insert itself, without a WM_PASTE to its window.
+            if (wParam == VK_INSERT && KeyIsDown(VK_SHIFT) && !KeyIsDown(VK_CONTROL) &&
+                reinterpret_cast<ConversionDialog*>(self)->pasteCleaned(field)) {
+                return 0;
+            }
             break;
         case WM_DROPFILES:
             reinterpret_cast<ConversionDialog*>(self)->onDropFiles(field, reinterpret_cast<HDROP>(wParam));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,18 @@ protected:
         for (const char* name : {"sample_pos.csv", "sample_dpt.csv"}) {
             std::filesystem::copy_file(FsPath(OSTREL_SAMPLES_DIR) / name, survey / name);
         }
+        return survey;
+    }
+
+    // Catalogs whose first pair counts one epoch less in its position file: the run waits at its
+    // count mismatch box.
+    std::filesystem::path makeMismatchingCatalogs() {
+        const std::filesystem::path survey = copySample();
+        std::string positions = ReadFile(survey / "sample_pos.csv");
+        positions.erase(positions.rfind('\n', positions.size() - 2) + 1);
+        WriteFile(survey / "short_pos.csv", positions);
+        WriteFile(survey / "positions.log", "short_pos.csv\r\nsample_pos.csv\r\n");
+        WriteFile(survey / "depths.log", "sample_dpt.csv\r\nsample_dpt.csv\r\n");
         return survey;
     }
 
@@ -197,12 +210,7 @@ TEST_F(DialogTest, StatusLineMenuCopiesTheWholeText) {
 // Pair 1 counts one epoch less in its position file: the box comes before pair 2 is converted,
 // with the inputs still disabled, and the run goes on once it is dismissed.
 TEST_F(DialogTest, CountMismatchBoxHoldsTheRunUntilDismissed) {
-    const std::filesystem::path survey = copySample();
-    std::string positions = ReadFile(survey / "sample_pos.csv");
-    positions.erase(positions.rfind('\n', positions.size() - 2) + 1);
-    WriteFile(survey / "short_pos.csv", positions);
-    WriteFile(survey / "positions.log", "short_pos.csv\r\nsample_pos.csv\r\n");
-    WriteFile(survey / "depths.log", "sample_dpt.csv\r\nsample_dpt.csv\r\n");
+    const std::filesystem::path survey = makeMismatchingCatalogs();
     RunningDialog dialog(program_, {});
     fillIn(dialog, survey / "positions.log", survey / "depths.log", L"run");
     dialog.clickButton(L"Export");
@@ -311,6 +319,29 @@ TEST_F(DialogTest, ExportEndingClosesTheQuestionAndKeepsTheWindow) {
     EXPECT_TRUE(std::filesystem::exists(survey / "large.bin"));
 }
 
+// Escape answers the question with Continue Export: the question goes while the run, held by its
+// count mismatch box, still waits, and the run then ends as it would have.
+TEST_F(DialogTest, EscapeOnTheQuestionContinuesTheExport) {
+    const std::filesystem::path survey = makeMismatchingCatalogs();
+    RunningDialog dialog(program_, {});
+    fillIn(dialog, survey / "positions.log", survey / "depths.log", L"run");
+    dialog.clickButton(L"Export");
+    const HWND box = dialog.waitForWindowOnTop(L"Record Count Missmatch");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(dialog.window(), WM_CLOSE, 0, 0);
+    const HWND question = dialog.waitForWindowOnTop(kCaption);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(ButtonOf(question, L"Continue Export"), nullptr);
+
+    PostMessageW(dialog.focused(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+    EXPECT_TRUE(IsWindow(box));
+    RunningDialog::click(ButtonOf(box, L"OK"));
+    ASSERT_TRUE(dialog.waitForStatus(L"Done")) << "status " << Utf8FromWide(dialog.status());
+    EXPECT_TRUE(IsWindow(dialog.window()));
+    EXPECT_TRUE(std::filesystem::exists(survey / "run2.raw"));
+}
+
 TEST_F(DialogTest, StartArgumentsFillTheFields) {
     const std::filesystem::path survey = copySample();
     RunningDialog dialog(program_,
@@ -330,21 +361,57 @@ TEST_F(DialogTest, HelpAndVersionGoToWhereItWasStartedFrom) {
     EXPECT_EQ(exitCode, 2u);
 }
 
-// A path copied with "Copy as path", or from a line of a terminal, is pasted as the path.
-TEST_F(DialogTest, PastedPathLosesItsQuotesAndLineBreaks) {
-    RunningDialog dialog(program_, {});
-    const std::wstring copied = L"\"C:\\Survey\\Messung ä\\line7_pos.csv\"\r\n";
+void PutOnClipboard(const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (copied.size() + 1) * sizeof(wchar_t));
-    CopyMemory(GlobalLock(data), copied.c_str(), (copied.size() + 1) * sizeof(wchar_t));
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    CopyMemory(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(data);
     SetClipboardData(CF_UNICODETEXT, data);
     CloseClipboard();
-
-    SendMessageW(dialog.field(L"Position Data"), WM_PASTE, 0, 0);
-    EXPECT_EQ(dialog.fieldText(L"Position Data"), L"C:\\Survey\\Messung ä\\line7_pos.csv");
 }
+
+// The ways a path field is pasted into.
+enum class PasteBy { Message, ShiftInsert, ContextMenu };
+
+void PrintTo(PasteBy by, std::ostream* out) {
+    *out << (by == PasteBy::Message ? "Message" : by == PasteBy::ShiftInsert ? "ShiftInsert" : "ContextMenu");
+}
+
+class PasteTest : public DialogTest, public ::testing::WithParamInterface<PasteBy> {};
+
+// A path copied with "Copy as path", or from a line of a terminal, is pasted as the path, however
+// it is pasted.
+TEST_P(PasteTest, PastedPathLosesItsQuotesAndLineBreaks) {
+    RunningDialog dialog(program_, {});
+    PutOnClipboard(L"\"C:\\Survey\\Messung ä\\line7_pos.csv\"\r\n");
+    const HWND field = dialog.field(L"Position Data");
+    switch (GetParam()) {
+        case PasteBy::Message: SendMessageW(field, WM_PASTE, 0, 0); break;
+        case PasteBy::ShiftInsert:
+            dialog.focus(field);
+            RunningDialog::pressKeys({VK_SHIFT, VK_INSERT});
+            break;
+        case PasteBy::ContextMenu: {
+            RECT place;
+            GetWindowRect(field, &place);
+            PostMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(place.left + 4, place.top + 4));
+            const HWND menu = dialog.waitForPopupMenu();
+            ASSERT_NE(menu, nullptr);
+            PostMessageW(menu, WM_CHAR, L'p', 0);
+            break;
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !Text(field).empty(); }));
+    EXPECT_EQ(Text(field), L"C:\\Survey\\Messung ä\\line7_pos.csv");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PasteTest, ::testing::Values(PasteBy::Message, PasteBy::ShiftInsert, PasteBy::ContextMenu),
+                         [](const ::testing::TestParamInfo<PasteBy>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 }  // namespace
 }  // namespace ostrel::testing

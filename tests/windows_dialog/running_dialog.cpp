@@ -143,6 +143,36 @@ void RunningDialog::type(const std::wstring& label, const std::wstring& text) co
     SendMessageW(field(label), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void RunningDialog::focus(HWND control) const {
+    SetForegroundWindow(window_);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    if (!WaitUntil([&] { return GetForegroundWindow() == window_ && focused() == control; })) {
+        throw std::runtime_error("the control did not take the focus");
+    }
+}
+
+void RunningDialog::pressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    const auto press = [&](WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (const WORD key : keys) press(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) press(*key, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND RunningDialog::focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 void RunningDialog::click(HWND button) {
     PostMessageW(button, BM_CLICK, 0, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
 
     void type(const std::wstring& label, const std::wstring& text) const;
     std::wstring fieldText(const std::wstring& label) const { return Text(field(label)); }
+    // Brings the window to the front and gives control the focus, as a click or Tab would.
+    void focus(HWND control) const;
+    // Presses keys on the keyboard, into whatever has the focus: each key down in the order given,
+    // then up in the reverse order ({VK_SHIFT, VK_INSERT} is Shift+Insert).
+    static void pressKeys(std::initializer_list<WORD> keys);
+    // The control of the program that has the focus.
+    HWND focused() const;
     // Presses the button without waiting for what it opens.
     static void click(HWND button);
     void clickButton(const std::wstring& caption, int nth = 0) const { click(button(caption, nth)); }
