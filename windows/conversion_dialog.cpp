@@ -14,6 +14,8 @@
 #include "files/windows_text.h"
 #include "session/export_view.h"
 #include "session/pasted_path.h"
+#include "windows/boxes.h"
+#include "windows/clipboard.h"
 #include "windows/resource.h"
 
 namespace ostrel::windows {
@@ -55,33 +57,6 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = characters;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void CopyToClipboard(HWND owner, const std::wstring& text) {
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (data == nullptr) return;
-    CopyMemory(GlobalLock(data), text.c_str(), bytes);
-    GlobalUnlock(data);
-    if (OpenClipboard(owner)) {
-        EmptyClipboard();
-        if (SetClipboardData(CF_UNICODETEXT, data) != nullptr) data = nullptr;  // the clipboard owns it now
-        CloseClipboard();
-    }
-    if (data != nullptr) GlobalFree(data);
-}
-
 std::vector<std::string> DroppedFiles(HDROP drop) {
     std::vector<std::string> files;
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -97,18 +72,13 @@ bool KeyIsDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
-UINT BoxIconStyle(session::BoxIcon icon) {
-    switch (icon) {
-        case session::BoxIcon::Error: return MB_ICONERROR;
-        case session::BoxIcon::Warning: return MB_ICONWARNING;
-        case session::BoxIcon::Question: return MB_ICONQUESTION;
-        case session::BoxIcon::None: break;
+int FieldOf(SettingName setting) {
+    switch (setting) {
+        case SettingName::ScaleWidth: return IDC_SW;
+        case SettingName::EndOfScale: return IDC_EOS;
+        case SettingName::Draft: break;
     }
-    return 0;
-}
-
-std::wstring BoxMessage(const session::BoxText& box) {
-    return Wide(box.detail.empty() ? box.text : box.text + "\n\n" + box.detail);
+    return IDC_DRAFT;
 }
 
 }  // namespace
@@ -266,8 +236,10 @@ void ConversionDialog::runPosted(LPARAM posted) {
     (*call)();
 }
 
+// The status line is cleared first: a previous run's result must not stand beside this run's box.
 void ConversionDialog::Button1Click() {
     if (session_->isRunning()) return;
+    showStatus({});
     setInputsEnabled(false);
     if (!session_->start(requestFromControls())) setInputsEnabled(true);
 }
@@ -338,10 +310,6 @@ bool ConversionDialog::isChecked(int id) const {
     return IsDlgButtonChecked(window_, id) == BST_CHECKED;
 }
 
-void ConversionDialog::showBox(const session::BoxText& box) {
-    MessageBoxW(window_, BoxMessage(box).c_str(), Wide(box.caption).c_str(), MB_OK | BoxIconStyle(box.icon));
-}
-
 LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                   DWORD_PTR self) {
     switch (message) {
@@ -397,7 +365,7 @@ void ConversionDialog::showStatus(const session::StatusLine& status) {
 }
 
 void ConversionDialog::showCountMismatch(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
     session_->countMismatchDismissed();
 }
 
@@ -439,17 +407,20 @@ void ConversionDialog::closeStopQuestion() {
     if (question_ != nullptr) SendMessageW(question_, TDM_CLICK_BUTTON, kContinueAnswer, 0);
 }
 
-void ConversionDialog::exportFinished(const ExportReport&) {
+void ConversionDialog::exportFinished(const ExportReport& report) {
     setInputsEnabled(true);
+    invalidSetting_ = report.invalidSetting;
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(IDC_BUTTON1)), TRUE);
 }
 
+// Once the box is read, the setting it names is where the user goes on.
 void ConversionDialog::showInvalidSetting(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(FieldOf(invalidSetting_))), TRUE);
 }
 
 void ConversionDialog::showWarnings(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
 }
 
 void ConversionDialog::closeWindow() {

@@ -63,7 +63,6 @@ private:
     void setText(int control, const std::string& text);
     bool isChecked(int control) const;
     HWND control(int id) const { return GetDlgItem(window_, id); }
-    void showBox(const session::BoxText& box);
 
     // ExportWindow
     void showStatus(const session::StatusLine& status) override;
@@ -85,6 +84,8 @@ private:
     std::wstring statusDetail_;
     // The stop question while it is open.
     HWND question_ = nullptr;
+    // The setting the last export found not valid, for the focus once its box is read.
+    SettingName invalidSetting_ = SettingName::Draft;
     // The file chooser starts where the last file was chosen.
     std::wstring lastChosenFile_;
     std::unique_ptr<session::ExportSession> session_;

@@ -40,6 +40,36 @@ HWND ButtonOf(HWND box, const std::wstring& caption) {
     return nullptr;
 }
 
+// The box shows an icon beside its text.
+bool HasIcon(HWND box) {
+    for (HWND child : Children(box)) {
+        if (HasClass(child, L"Static") && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The title bar of window is wide enough for its whole caption beside the close button.
+bool ShowsWholeCaption(HWND window) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HDC dc = GetDC(window);
+    const HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const std::wstring caption = Text(window);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    return frame.right - frame.left >= text.cx + 2 * GetSystemMetrics(SM_CXSIZE) + 2 * GetSystemMetrics(SM_CXFRAME);
+}
+
 bool IsEnabled(HWND control) {
     return IsWindowEnabled(control) != FALSE;
 }
@@ -219,6 +249,8 @@ TEST_F(DialogTest, CountMismatchBoxHoldsTheRunUntilDismissed) {
     ASSERT_NE(box, nullptr);
     // The counts, and below them the pair they belong to.
     EXPECT_EQ(BoxText(box), L"pos_cnt=7 snd_cnt=8\npair 1: short_pos.csv and sample_dpt.csv\n");
+    EXPECT_TRUE(HasIcon(box));
+    EXPECT_TRUE(ShowsWholeCaption(box));
     Sleep(300);  // time enough to convert pair 2, were the run not held
     EXPECT_FALSE(std::filesystem::exists(survey / "run2.raw"));
     EXPECT_FALSE(IsEnabled(dialog.button(L"Export")));
@@ -243,10 +275,14 @@ void PrintTo(const InvalidSetting& setting, std::ostream* out) {
 
 class InvalidSettingTest : public DialogTest, public ::testing::WithParamInterface<InvalidSetting> {};
 
-TEST_P(InvalidSettingTest, BoxNamesTheFieldAndNothingIsWritten) {
+TEST_P(InvalidSettingTest, BoxNamesTheFieldWhichThenHasTheFocusAndNothingIsWritten) {
     const InvalidSetting& setting = GetParam();
     const std::filesystem::path survey = copySample();
     RunningDialog dialog(program_, {});
+    // A run before, whose result must not stay beside the box.
+    dialog.type(L"Position Data", L"sample_pos.txt");
+    dialog.clickButton(L"Export");
+    ASSERT_TRUE(dialog.waitForStatus(L"Input Data Format Error"));
     fillIn(dialog, survey / "sample_pos.csv", survey / "sample_dpt.csv", L"line7");
     if (!setting.scalesFromFile) dialog.clickButton(L"Read Scale Data from File");
     ASSERT_TRUE(WaitUntil([&] { return IsEnabled(dialog.field(setting.label)); }));
@@ -261,6 +297,8 @@ TEST_P(InvalidSettingTest, BoxNamesTheFieldAndNothingIsWritten) {
     RunningDialog::click(ButtonOf(box, L"OK"));
     EXPECT_TRUE(WaitUntil([&] { return !dialog.hasWindowOnTop(); }));
     EXPECT_TRUE(IsEnabled(dialog.button(L"Export")));
+    // The field the box named has the focus.
+    EXPECT_TRUE(WaitUntil([&] { return dialog.focused() == dialog.field(setting.label); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
