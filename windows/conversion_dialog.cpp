@@ -16,6 +16,7 @@
 #include "session/pasted_path.h"
 #include "windows/boxes.h"
 #include "windows/clipboard.h"
+#include "windows/keys.h"
 #include "windows/resource.h"
 
 namespace ostrel::windows {
@@ -68,8 +69,14 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
     return files;
 }
 
-bool KeyIsDown(int key) {
-    return (GetKeyState(key) & 0x8000) != 0;
+// The dotted frame of the focus, inside the sunken border.
+void DrawFocus(HWND control) {
+    RECT inside;
+    GetClientRect(control, &inside);
+    InflateRect(&inside, -1, -1);
+    const HDC dc = GetDC(control);
+    DrawFocusRect(dc, &inside);
+    ReleaseDC(control, dc);
 }
 
 int FieldOf(SettingName setting) {
@@ -133,6 +140,7 @@ void ConversionDialog::onInit() {
     for (const int field : kPathFields)
         SetWindowSubclass(control(field), FieldProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     for (const int field : kDropFields) DragAcceptFiles(control(field), TRUE);
+    SetWindowSubclass(control(IDC_STATUS), StatusProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     CheckDlgButton(window_, IDC_CB, BST_CHECKED);
     cbClick();
     session_ = std::make_unique<session::ExportSession>(
@@ -330,6 +338,32 @@ LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPAR
         default: break;
     }
     return DefSubclassProc(field, message, wParam, lParam);
+}
+
+// The status line is a static text that takes the focus, from Tab or a click, so that its whole
+// story can be copied with the keyboard: Ctrl+C, or Copy in its menu (Shift+F10, the Menu key).
+LRESULT CALLBACK ConversionDialog::StatusProcedure(HWND status, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                   DWORD_PTR self) {
+    if (SentContextMenuForKey(status, message, wParam)) return 0;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (IsCopyKey(message, wParam)) {
+                auto& dialog = *reinterpret_cast<ConversionDialog*>(self);
+                CopyToClipboard(dialog.window_, dialog.statusDetail_);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN: SetFocus(status); break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: InvalidateRect(status, nullptr, TRUE); break;
+        case WM_PAINT:
+            DefSubclassProc(status, message, wParam, lParam);
+            if (GetFocus() == status) DrawFocus(status);
+            return 0;
+        case WM_NCDESTROY: RemoveWindowSubclass(status, StatusProcedure, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(status, message, wParam, lParam);
 }
 
 // Ctrl+V, Shift+Insert and Paste in the field's menu all paste through here.

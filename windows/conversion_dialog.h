@@ -49,6 +49,8 @@ private:
     static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR self);
     bool pasteCleaned(HWND field);
+    static LRESULT CALLBACK StatusProcedure(HWND status, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self);
     void onDropFiles(HWND field, HDROP drop);
 
     void fillFromStart();

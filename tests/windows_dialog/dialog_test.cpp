@@ -151,11 +151,14 @@ TEST_F(DialogTest, ShowsTheFormWithItsDefaultsAndTabOrder) {
 
     std::vector<HWND> tabOrder;
     for (HWND child : Children(dialog.window())) {
-        if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) tabOrder.push_back(child);
+        if ((GetWindowLongW(child, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE)) == (WS_TABSTOP | WS_VISIBLE)) {
+            tabOrder.push_back(child);
+        }
     }
     const std::vector<HWND> designed = {dialog.field(L"Position Data"),     dialog.field(L"Depth Data "),
                                         dialog.field(L"Output File "),      dialog.button(L"Export"),
-                                        dialog.button(L"...", 0),           dialog.button(L"...", 1),
+                                        dialog.statusLine(),                dialog.button(L"...", 0),
+                                        dialog.button(L"...", 1),
                                         dialog.field(L"Draft in cm"),       dialog.field(L"Scale Width in m"),
                                         dialog.field(L"End of Scale in m"), scalesFromFile};
     EXPECT_EQ(tabOrder, designed);
@@ -209,9 +212,30 @@ std::wstring ClipboardText() {
     return text;
 }
 
-// A status too long for its line is shown with its middle left out; Copy in the line's menu
-// copies it whole, with the failed file's path at its end.
-TEST_F(DialogTest, StatusLineMenuCopiesTheWholeText) {
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    CopyMemory(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// The ways to copy the status line's whole text: its menu, opened by the mouse or the keyboard, and
+// Ctrl+C once Tab has brought the focus to it.
+enum class CopyBy { RightClick, ShiftF10, MenuKey, CtrlC };
+
+void PrintTo(CopyBy by, std::ostream* out) {
+    constexpr const char* kNames[] = {"RightClick", "ShiftF10", "MenuKey", "CtrlC"};
+    *out << kNames[static_cast<int>(by)];
+}
+
+class StatusCopyTest : public DialogTest, public ::testing::WithParamInterface<CopyBy> {};
+
+// A status too long for its line is shown with its middle left out; Copy in the line's menu and
+// Ctrl+C copy it whole, with the failed file's path at its end.
+TEST_P(StatusCopyTest, CopiesTheWholeText) {
     const std::filesystem::path survey =
         folder_.root() / FsPath("a folder whose name is far too long for the status line of the dialog to show");
     std::filesystem::create_directory(survey);
@@ -222,20 +246,38 @@ TEST_F(DialogTest, StatusLineMenuCopiesTheWholeText) {
     dialog.clickButton(L"Export");
     const std::wstring failed = L"Create Bin File Error " + (survey / "missing_dpt.csv").wstring();
     ASSERT_TRUE(dialog.waitForStatus(failed)) << "status " << Utf8FromWide(dialog.status());
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    CloseClipboard();
+    PutOnClipboard(L"");
 
-    RECT status;
-    GetWindowRect(dialog.statusLine(), &status);
-    PostMessageW(dialog.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog.statusLine()),
-                 MAKELPARAM(status.left + 4, status.top + 4));
-    const HWND menu = dialog.waitForPopupMenu();
-    ASSERT_NE(menu, nullptr);
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    if (GetParam() == CopyBy::RightClick) {
+        RECT status;
+        GetWindowRect(dialog.statusLine(), &status);
+        PostMessageW(dialog.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog.statusLine()),
+                     MAKELPARAM(status.left + 4, status.top + 4));
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return IsEnabled(dialog.button(L"Export")); }));
+        dialog.focus(dialog.button(L"Export"));
+        RunningDialog::pressKeys({VK_TAB});
+        ASSERT_TRUE(WaitUntil([&] { return dialog.focused() == dialog.statusLine(); }));
+        if (GetParam() == CopyBy::ShiftF10) RunningDialog::pressKeys({VK_SHIFT, VK_F10});
+        if (GetParam() == CopyBy::MenuKey) RunningDialog::pressKeys({VK_APPS});
+        if (GetParam() == CopyBy::CtrlC) RunningDialog::pressKeys({VK_CONTROL, 'C'});
+    }
+    if (GetParam() != CopyBy::CtrlC) {
+        const HWND menu = dialog.waitForPopupMenu();
+        ASSERT_NE(menu, nullptr);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
     EXPECT_TRUE(WaitUntil([&] { return ClipboardText().starts_with(failed); })) << Utf8FromWide(ClipboardText());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StatusCopyTest,
+                         ::testing::Values(CopyBy::RightClick, CopyBy::ShiftF10, CopyBy::MenuKey, CopyBy::CtrlC),
+                         [](const ::testing::TestParamInfo<CopyBy>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // Pair 1 counts one epoch less in its position file: the box comes before pair 2 is converted,
 // with the inputs still disabled, and the run goes on once it is dismissed.
@@ -397,16 +439,6 @@ TEST_F(DialogTest, HelpAndVersionGoToWhereItWasStartedFrom) {
     EXPECT_EQ(exitCode, 0u);
     EXPECT_NE(OutputOf(program_, L"--bogus", exitCode).find("unknown option '--bogus'"), std::string::npos);
     EXPECT_EQ(exitCode, 2u);
-}
-
-void PutOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    CopyMemory(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
 }
 
 // The ways a path field is pasted into.
