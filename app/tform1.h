@@ -73,6 +73,8 @@ private:
     void showInvalidSetting(const session::BoxText& box) override;
     void showWarnings(const session::BoxText& box) override;
     void closeWindow() override;
+    void resultsReset() override {}
+    void resultRowChanged(std::size_t) override {}
 
     void showBox(const session::BoxText& box);
     ExportRequest requestFromControls() const;
