@@ -1,7 +1,9 @@
 // The Windows dialog, ostrelconv.exe, driven from outside as its user would: through its caption,
 // the classes and captions of its controls and window messages, never its control IDs.
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -70,6 +72,58 @@ bool ShowsWholeCaption(HWND window) {
     return frame.right - frame.left >= text.cx + 2 * GetSystemMetrics(SM_CXSIZE) + 2 * GetSystemMetrics(SM_CXFRAME);
 }
 
+// Runs one of the project's programs with arguments until it ends; its exit code.
+DWORD RunToItsEnd(const char* program, const std::vector<std::wstring>& arguments) {
+    std::wstring line = L"\"" + Program(program) + L"\"";
+    for (const std::wstring& argument : arguments) line += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION running{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &running)) {
+        throw std::runtime_error(std::string("cannot start ") + program);
+    }
+    WaitForSingleObject(running.hProcess, INFINITE);
+    DWORD exitCode = 255;
+    GetExitCodeProcess(running.hProcess, &exitCode);
+    CloseHandle(running.hThread);
+    CloseHandle(running.hProcess);
+    return exitCode;
+}
+
+// The files of a folder, by name, with what they hold.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[Utf8Path(entry.path().filename())] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+HWND ChildOfClass(HWND window, const wchar_t* name) {
+    for (HWND child : Children(window)) {
+        if (HasClass(child, name)) return child;
+        if (HWND inside = ChildOfClass(child, name)) return inside;
+    }
+    return nullptr;
+}
+
+// The results panel's controls.
+HWND ResultsTable(const RunningDialog& dialog) {
+    return ChildOfClass(dialog.window(), L"SysListView32");
+}
+
+// The panel's heading: the static text just before "Include subfolders".
+HWND ResultsHeading(const RunningDialog& dialog) {
+    return GetWindow(dialog.button(L"Include subfolders"), GW_HWNDPREV);
+}
+
+// The column of a table's rows.
+std::vector<std::wstring> Column(const std::vector<std::vector<std::wstring>>& rows, std::size_t column) {
+    std::vector<std::wstring> cells;
+    for (const auto& row : rows) cells.push_back(column < row.size() ? row[column] : L"");
+    return cells;
+}
+
 bool IsEnabled(HWND control) {
     return IsWindowEnabled(control) != FALSE;
 }
@@ -109,18 +163,16 @@ protected:
     std::filesystem::path makeLargeSurvey() {
         const std::filesystem::path survey = folder_.root() / "large";
         std::filesystem::create_directory(survey);
-        std::wstring line =
-            L"\"" + Program(OSTREL_MAKE_SURVEY) + L"\" --epochs 300000 \"" + survey.wstring() + L"\" large";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION making{};
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &making)) {
-            throw std::runtime_error("cannot start ostrelconv-make-survey");
-        }
-        WaitForSingleObject(making.hProcess, INFINITE);
-        CloseHandle(making.hThread);
-        CloseHandle(making.hProcess);
+        RunToItsEnd(OSTREL_MAKE_SURVEY, {L"--epochs", L"300000", survey.wstring(), L"large"});
         return survey;
+    }
+
+    // A day of lines line1, line2, ... one after the other in time, each a position file
+    // lineN_pos.csv and a depth file lineN_dpt.csv, in a folder of the test's.
+    std::filesystem::path makeDay(const char* name, int lines) {
+        const std::filesystem::path day = folder_.root() / name;
+        RunToItsEnd(OSTREL_MAKE_SURVEY, {L"--lines", std::to_wstring(lines), L"--epochs", L"12", day.wstring()});
+        return day;
     }
 
     // Starts exporting the large survey and closes the window once the export has begun: the
@@ -482,6 +534,252 @@ INSTANTIATE_TEST_SUITE_P(Ways, PasteTest, ::testing::Values(PasteBy::Message, Pa
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+// Where a control lies in its window's client area: left, top, right and bottom.
+std::array<LONG, 4> PlaceIn(HWND window, HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&place), 2);
+    return {place.left, place.top, place.right, place.bottom};
+}
+
+// A day's folder opened with the dialog shows its plan before Export, in the panel the window grew
+// for below the form; Export converts it as ostrelconv-cli's folder command does, and the panel
+// goes again once the fields name no folder.
+TEST_F(DialogTest, DayFolderIsPlannedThenConvertedAsTheFolderCommandDoes) {
+    const std::filesystem::path day = makeDay("day", 3);
+    RunningDialog dialog(program_, {L"--open", day.wstring()});
+    EXPECT_EQ(dialog.fieldText(L"Position Data"), day.wstring());
+    EXPECT_EQ(dialog.fieldText(L"Depth Data "), L"");
+    const HWND table = ResultsTable(dialog);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.tableRows(table).size() == 3; }));
+    EXPECT_EQ(dialog.tableColumns(table), (std::vector<std::wstring>{L"Line", L"Position File", L"Depth File",
+                                                                     L"Times", L"Result", L"Counts", L"Warnings"}));
+    const auto planned = dialog.tableRows(table);
+    EXPECT_EQ(Column(planned, 0), (std::vector<std::wstring>{L"line1", L"line2", L"line3"}));
+    EXPECT_EQ(Column(planned, 1), (std::vector<std::wstring>{L"line1_pos.csv", L"line2_pos.csv", L"line3_pos.csv"}));
+    EXPECT_EQ(Column(planned, 2), (std::vector<std::wstring>{L"line1_dpt.csv", L"line2_dpt.csv", L"line3_dpt.csv"}));
+    EXPECT_EQ(Column(planned, 4), (std::vector<std::wstring>(3, L"Planned")));
+    EXPECT_FALSE(Column(planned, 3).front().empty());
+
+    // The panel lies below the form, whose controls kept their places, and comes after them in
+    // the tab order.
+    RECT client;
+    GetClientRect(dialog.window(), &client);
+    EXPECT_GT(client.bottom, 176);
+    EXPECT_EQ(client.right, 534);
+    EXPECT_GE(PlaceIn(dialog.window(), ResultsHeading(dialog))[1], 176);
+    const std::vector<HWND> children = Children(dialog.window());
+    const auto formPlaces = [&] {
+        std::vector<std::array<LONG, 4>> places;
+        for (HWND child : children) {
+            if (child == ResultsHeading(dialog)) break;
+            places.push_back(PlaceIn(dialog.window(), child));
+        }
+        return places;
+    };
+    const auto besidePanel = formPlaces();
+    const auto at = [&](HWND control) { return std::find(children.begin(), children.end(), control) - children.begin(); };
+    EXPECT_LT(at(dialog.button(L"Read Scale Data from File")), at(ResultsHeading(dialog)));
+    EXPECT_LT(at(dialog.button(L"Include subfolders")), at(table));
+    EXPECT_LT(at(table), at(dialog.button(L"Save Report...")));
+
+    // A relative Output File is taken from the survey folder; the heading says where outputs go.
+    dialog.type(L"Output File ", L"converted");
+    EXPECT_TRUE(WaitUntil([&] { return Text(ResultsHeading(dialog)).ends_with(L"converted"); }))
+        << Utf8FromWide(Text(ResultsHeading(dialog)));
+    EXPECT_FALSE(IsEnabled(dialog.button(L"Save Report...")));
+    dialog.clickButton(L"Export");
+    ASSERT_TRUE(dialog.waitForStatus(L"3 lines: 3 Done")) << "status " << Utf8FromWide(dialog.status());
+    const auto converted = dialog.tableRows(table);
+    EXPECT_EQ(Column(converted, 4), (std::vector<std::wstring>(3, L"Done")));
+    EXPECT_FALSE(Column(converted, 5).front().empty());
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(dialog.button(L"Save Report...")); }));
+
+    ASSERT_EQ(RunToItsEnd(OSTREL_CLI, {L"folder", L"--into", (day / "by-cli").wstring(), day.wstring()}), 0u);
+    const auto byDialog = FilesOf(day / "converted");
+    EXPECT_EQ(byDialog.size(), 7u);  // three lines' two outputs and the export list
+    EXPECT_EQ(byDialog, FilesOf(day / "by-cli"));
+
+    dialog.type(L"Position Data", (day / "line1_pos.csv").wstring());
+    dialog.type(L"Depth Data ", (day / "line1_dpt.csv").wstring());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(table); }));
+    GetClientRect(dialog.window(), &client);
+    EXPECT_EQ(client.bottom, 176);
+    EXPECT_EQ(formPlaces(), besidePanel);
+}
+
+// The Position "..." button's menu, opened from the keyboard, chooses a day's folder: it goes into
+// Position Data, Depth Data is emptied, and the day's plan shows.
+TEST_F(DialogTest, ChooseFolderInTheBrowseButtonsMenuPlansTheDay) {
+    const std::filesystem::path day = makeDay("day", 2);
+    RunningDialog dialog(program_, {});
+    dialog.type(L"Depth Data ", L"typed.csv");
+    dialog.focus(dialog.button(L"...", 0));
+    RunningDialog::pressKeys({VK_SHIFT, VK_F10});
+    const HWND menu = dialog.waitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    const HWND chooser = dialog.waitForWindowOnTop(L"Input Data");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(GetWindow(chooser, GW_OWNER), dialog.window());
+    const HWND name = ChildOfClass(chooser, L"Edit");
+    ASSERT_NE(name, nullptr);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(day.wstring().c_str()));
+    RunningDialog::click(GetDlgItem(chooser, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_EQ(dialog.fieldText(L"Position Data"), day.wstring());
+    EXPECT_EQ(dialog.fieldText(L"Depth Data "), L"");
+    EXPECT_TRUE(WaitUntil([&] { return dialog.tableRows(ResultsTable(dialog)).size() == 2; }));
+}
+
+// A catalog run's count mismatch box still comes; once it is closed, its pair's row keeps it.
+TEST_F(DialogTest, CatalogRunKeepsTheCountMismatchInItsPairsRow) {
+    const std::filesystem::path survey = makeMismatchingCatalogs();
+    RunningDialog dialog(program_, {});
+    fillIn(dialog, survey / "positions.log", survey / "depths.log", L"run");
+    dialog.clickButton(L"Export");
+    const HWND box = dialog.waitForWindowOnTop(L"Record Count Missmatch");
+    ASSERT_NE(box, nullptr);
+    RunningDialog::click(ButtonOf(box, L"OK"));
+    ASSERT_TRUE(dialog.waitForStatus(L"Done")) << "status " << Utf8FromWide(dialog.status());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+
+    const HWND table = ResultsTable(dialog);
+    ASSERT_TRUE(IsWindowVisible(table));
+    const auto rows = dialog.tableRows(table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::wstring>{L"pair 1", L"pair 2"}));
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::wstring>{L"short_pos.csv", L"sample_pos.csv"}));
+    EXPECT_EQ(Column(rows, 4), (std::vector<std::wstring>{L"Done", L"Done"}));
+    EXPECT_NE(rows[0][6].find(L"Record Count Missmatch"), std::wstring::npos) << Utf8FromWide(rows[0][6]);
+    EXPECT_EQ(rows[1][6], L"");
+    EXPECT_TRUE(IsEnabled(dialog.button(L"Save Report...")));
+}
+
+// A line that fails is one row among the others; its detail (the file, the line, why) is reached
+// and copied with the keyboard alone: Tab to the table, Enter for the box, Ctrl+C.
+TEST_F(DialogTest, FailedLinesDetailIsCopiedWithTheKeyboardAlone) {
+    const std::filesystem::path day = makeDay("day", 3);
+    std::string depths = ReadFile(day / "line2_dpt.csv");
+    const std::size_t fifthLine = [&] {
+        std::size_t at = 0;
+        for (int i = 0; i < 4; ++i) at = depths.find('\n', at) + 1;
+        return at;
+    }();
+    depths.replace(fifthLine, depths.find('\n', fifthLine) - fifthLine, "not a depth line");
+    WriteFile(day / "line2_dpt.csv", depths);
+    RunningDialog dialog(program_, {L"--open", day.wstring()});
+    const HWND table = ResultsTable(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.tableRows(table).size() == 3; }));
+    dialog.clickButton(L"Export");
+    ASSERT_TRUE(dialog.waitForStatus(L"3 lines: 2 Done, 1 failed")) << "status " << Utf8FromWide(dialog.status());
+    const std::wstring failed = dialog.tableRows(table)[1][4];
+    EXPECT_NE(failed, L"Done");
+
+    ASSERT_TRUE(WaitUntil([&] { return IsEnabled(dialog.button(L"Export")); }));
+    dialog.focus(dialog.button(L"Export"));
+    for (int tab = 0; tab < 20 && dialog.focused() != table; ++tab) {
+        RunningDialog::pressKeys({VK_TAB});
+        WaitUntil([&, before = dialog.focused()] { return dialog.focused() != before; }, std::chrono::seconds(5));
+    }
+    ASSERT_EQ(dialog.focused(), table);
+    RunningDialog::pressKeys({VK_HOME});
+    RunningDialog::pressKeys({VK_DOWN});
+    RunningDialog::pressKeys({VK_RETURN});
+    const HWND box = dialog.waitForWindowOnTop(kCaption);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(BoxText(box).find(L"line2_dpt.csv"), std::wstring::npos) << Utf8FromWide(BoxText(box));
+    EXPECT_NE(BoxText(box).find(failed), std::wstring::npos) << Utf8FromWide(BoxText(box));
+    EXPECT_NE(ButtonOf(box, L"Copy"), nullptr);
+    RunningDialog::pressKeys({VK_ESCAPE});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+
+    PutOnClipboard(L"");
+    ASSERT_TRUE(WaitUntil([&] { return dialog.focused() == table; }));
+    RunningDialog::pressKeys({VK_CONTROL, 'C'});
+    ASSERT_TRUE(WaitUntil([&] { return !ClipboardText().empty(); }));
+    EXPECT_NE(ClipboardText().find(L"line2_dpt.csv"), std::wstring::npos) << Utf8FromWide(ClipboardText());
+    EXPECT_NE(ClipboardText().find(failed), std::wstring::npos) << Utf8FromWide(ClipboardText());
+}
+
+// Files opened together are placed by the lines they belong to, not by their order; the one left
+// out is named on the status line.
+TEST_F(DialogTest, FilesOpenedTogetherArePlacedByTheirLines) {
+    const std::filesystem::path day = makeDay("day", 2);
+    RunningDialog dialog(program_, {L"--open", (day / "line2_dpt.csv").wstring(), (day / "line1_pos.csv").wstring(),
+                                    (day / "line2_pos.csv").wstring()});
+    EXPECT_EQ(dialog.fieldText(L"Position Data"), (day / "line2_pos.csv").wstring());
+    EXPECT_EQ(dialog.fieldText(L"Depth Data "), (day / "line2_dpt.csv").wstring());
+    EXPECT_NE(dialog.status().find(L"line1_pos.csv"), std::wstring::npos) << Utf8FromWide(dialog.status());
+}
+
+// What each field's chooser starts with.
+struct ChooserStart {
+    const char* name;
+    int button;  // 0 the Position "...", 1 the Depth "..."
+    const char* position;
+    const char* depth;
+    const char* listed;     // a file the chooser shows first, from its folder and filter
+    const char* notListed;  // one of the same folder that the filter hides
+    const wchar_t* filter;
+};
+
+void PrintTo(const ChooserStart& start, std::ostream* out) {
+    *out << start.name;
+}
+
+class ChooserTest : public DialogTest, public ::testing::WithParamInterface<ChooserStart> {};
+
+// A chooser starts in the folder of its own field's path, else of the other field's, with the
+// filter of its field's extension (else the other's), and no file name filled in.
+TEST_P(ChooserTest, StartsInItsFieldsFolderWithItsFilterAndNoName) {
+    const ChooserStart& start = GetParam();
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directory(folder_.root() / folder);
+        WriteFile(folder_.root() / folder / (std::string(folder) + "_pos.csv"), "");
+        WriteFile(folder_.root() / folder / (std::string(folder) + "_list.log"), "");
+    }
+    const auto path = [&](const char* relative) {
+        return *relative == '\0' ? std::wstring() : (folder_.root() / FsPath(relative)).make_preferred().wstring();
+    };
+    RunningDialog dialog(program_, {});
+    dialog.type(L"Position Data", path(start.position));
+    dialog.type(L"Depth Data ", path(start.depth));
+    dialog.clickButton(L"...", start.button);
+    const HWND chooser = dialog.waitForWindowOnTop(L"Input Data");
+    ASSERT_NE(chooser, nullptr);
+    const HWND files = ChildOfClass(chooser, L"SysListView32");
+    ASSERT_NE(files, nullptr);
+    const auto shown = [&](const char* name) {
+        const auto rows = dialog.tableRows(files);
+        const std::vector<std::wstring> names = Column(rows, 0);
+        return std::find(names.begin(), names.end(), WideFromUtf8(name).value()) != names.end();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shown(start.listed); })) << start.listed;
+    EXPECT_FALSE(shown(start.notListed)) << start.notListed;
+    EXPECT_EQ(Text(ChildOfClass(chooser, L"ComboBox")), start.filter);
+    EXPECT_EQ(Text(ChildOfClass(chooser, L"Edit")), L"");
+    RunningDialog::click(ButtonOf(chooser, L"Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_EQ(dialog.fieldText(L"Position Data"), path(start.position));
+    EXPECT_EQ(dialog.fieldText(L"Depth Data "), path(start.depth));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ChooserTest,
+    ::testing::Values(
+        ChooserStart{"DepthInThePositionsFolder", 1, "a/line7_pos.csv", "", "a_pos.csv", "a_list.log",
+                     L"CSV File (*.csv)"},
+        ChooserStart{"PositionInItsOwnFolder", 0, "b/positions.log", "a/line7_dpt.csv", "b_list.log", "b_pos.csv",
+                     L"Catalog File (*.log)"},
+        ChooserStart{"DepthInItsOwnFolder", 1, "a/positions.log", "b/line7_dpt.csv", "b_pos.csv", "b_list.log",
+                     L"CSV File (*.csv)"},
+        ChooserStart{"DepthAfterTheOtherFieldsCatalog", 1, "b/positions.log", "", "b_list.log", "b_pos.csv",
+                     L"Catalog File (*.log)"}),
+    [](const ::testing::TestParamInfo<ChooserStart>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostrel::testing

@@ -1,5 +1,8 @@
 #include "windows_dialog/running_dialog.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -54,6 +57,41 @@ BOOL CALLBACK TakeIfWanted(HWND window, LPARAM lParam) {
     if (owner != search.processId || !IsWindowVisible(window) || !(*search.wanted)(window)) return TRUE;
     search.found = window;
     return FALSE;
+}
+
+// Memory lent in another process, for the messages whose buffers a control reads and writes in
+// its own address space.
+class LentMemory {
+public:
+    LentMemory(HANDLE process, std::size_t size)
+        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {
+        if (address_ == nullptr) throw std::runtime_error("no memory in the dialog's process");
+    }
+    ~LentMemory() { VirtualFreeEx(process_, address_, 0, MEM_RELEASE); }
+    LentMemory(const LentMemory&) = delete;
+    LentMemory& operator=(const LentMemory&) = delete;
+
+    char* at(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
+    void write(std::size_t offset, const void* data, std::size_t size) const {
+        WriteProcessMemory(process_, at(offset), data, size, nullptr);
+    }
+    void read(std::size_t offset, void* data, std::size_t size) const {
+        ReadProcessMemory(process_, at(offset), data, size, nullptr);
+    }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
+
+constexpr int kLongestCell = 4096;
+
+// A text the control wrote after the structure that asked for it.
+std::wstring LentText(const LentMemory& memory, std::size_t offset, LRESULT length) {
+    std::wstring text(kLongestCell, L'\0');
+    memory.read(offset, text.data(), kLongestCell * sizeof(wchar_t));
+    text.resize(std::min<std::size_t>(wcsnlen(text.c_str(), kLongestCell), static_cast<std::size_t>(std::max<LRESULT>(length, 0))));
+    return text;
 }
 
 }  // namespace
@@ -203,6 +241,49 @@ bool RunningDialog::waitForStatus(const std::wstring& text) const {
 bool RunningDialog::waitForExit(DWORD& exitCode) const {
     if (WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return false;
     return GetExitCodeProcess(process_.hProcess, &exitCode);
+}
+
+std::vector<std::wstring> RunningDialog::tableColumns(HWND table) const {
+    const auto count = SendMessageW(reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0);
+    LentMemory memory(process_.hProcess, sizeof(LVCOLUMNW) + kLongestCell * sizeof(wchar_t));
+    std::vector<std::wstring> columns;
+    for (LRESULT i = 0; i < count; ++i) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof column));
+        column.cchTextMax = kLongestCell;
+        memory.write(0, &column, sizeof column);
+        const std::wstring empty(kLongestCell, L'\0');
+        memory.write(sizeof column, empty.data(), kLongestCell * sizeof(wchar_t));
+        SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(memory.at(0)));
+        columns.push_back(LentText(memory, sizeof column, kLongestCell));
+    }
+    return columns;
+}
+
+std::vector<std::vector<std::wstring>> RunningDialog::tableRows(HWND table) const {
+    const auto count = SendMessageW(table, LVM_GETITEMCOUNT, 0, 0);
+    const auto columns =
+        std::max<LRESULT>(1, SendMessageW(reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+    LentMemory memory(process_.hProcess, sizeof(LVITEMW) + kLongestCell * sizeof(wchar_t));
+    std::vector<std::vector<std::wstring>> rows;
+    for (LRESULT row = 0; row < count; ++row) {
+        std::vector<std::wstring> cells;
+        for (LRESULT column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(row);
+            item.iSubItem = static_cast<int>(column);
+            item.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof item));
+            item.cchTextMax = kLongestCell;
+            memory.write(0, &item, sizeof item);
+            const LRESULT length = SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                                reinterpret_cast<LPARAM>(memory.at(0)));
+            cells.push_back(LentText(memory, sizeof item, length));
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
 }
 
 // Read once the program has ended, not until the pipe closes: a wine desktop process that the

@@ -61,6 +61,12 @@ public:
     // Waits for the program to end; its exit code, or nothing.
     bool waitForExit(DWORD& exitCode) const;
 
+    // The texts of a list view of the program in report mode (the results table, the files of a
+    // chooser), row by row and column by column, read through memory lent in the program, since a
+    // list view takes its messages' buffers from its own process.
+    std::vector<std::vector<std::wstring>> tableRows(HWND table) const;
+    std::vector<std::wstring> tableColumns(HWND table) const;
+
 private:
     HWND findWindow(const std::function<bool(HWND)>& wanted) const;
 
