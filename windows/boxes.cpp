@@ -12,6 +12,9 @@ namespace ostrel::windows {
 
 namespace {
 
+// OK is the box's Cancel: Escape and the close button give it, wherever the task dialog finds no
+// Cancel of its own.
+constexpr int kOkButton = IDCANCEL;
 constexpr int kCopyButton = 100;
 // A box no narrower than a short paragraph, in dialog units: its text wraps at a width that reads.
 constexpr int kReadableWidth = 240;
@@ -76,21 +79,19 @@ HRESULT CALLBACK BoxCallback(HWND, UINT notification, WPARAM button, LPARAM, LON
 void ShowBox(HWND owner, const session::BoxText& box, const std::wstring& copyText) {
     const std::wstring caption = Wide(box.caption);
     const std::wstring message = Wide(box.detail.empty() ? box.text : box.text + "\n\n" + box.detail);
-    const std::array<TASKDIALOG_BUTTON, 1> copy = {{{kCopyButton, L"Copy"}}};
+    const std::array<TASKDIALOG_BUTTON, 2> buttons = {{{kCopyButton, L"Copy"}, {kOkButton, L"OK"}}};
     Shown shown{owner, &copyText};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.dwCommonButtons = TDCBF_OK_BUTTON;
     config.pszWindowTitle = caption.c_str();
     config.pszMainIcon = TaskDialogIcon(box.icon);
     config.pszContent = message.c_str();
-    if (!copyText.empty()) {
-        config.cButtons = copy.size();
-        config.pButtons = copy.data();
-    }
-    config.nDefaultButton = IDOK;
+    // Without a text to copy, only OK.
+    config.cButtons = copyText.empty() ? 1 : buttons.size();
+    config.pButtons = copyText.empty() ? &buttons.back() : buttons.data();
+    config.nDefaultButton = kOkButton;
     config.pfCallback = BoxCallback;
     config.lpCallbackData = reinterpret_cast<LONG_PTR>(&shown);
     config.cxWidth = static_cast<UINT>(std::max(kReadableWidth, WidthShowingCaption(owner, caption)));

@@ -276,7 +276,7 @@ void ConversionDialog::fillFromStart() {
 // A folder placed is a day's folder: Depth Data is emptied, which asks for its plan.
 void ConversionDialog::placeInputs(const session::PlacedInputs& placed) {
     if (!placed.position.empty()) setText(IDC_POSDATA, placed.position);
-    if (!placed.depth.empty() || IsFolder(placed.position)) setText(IDC_DPTDATA, placed.depth);
+    if (!placed.depth.empty() || placed.dayFolder) setText(IDC_DPTDATA, placed.depth);
     if (!placed.notice.empty()) showStatus({placed.notice, placed.notice});
 }
 

@@ -27,7 +27,7 @@ void SetUpResultsTable(HWND table, HWND dialog) {
         column.pszText = title.data();
         column.cx = width.right;
         column.iSubItem = static_cast<int>(i);
-        ListView_InsertColumn(table, static_cast<int>(i), &column);
+        SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
 }
 

@@ -604,9 +604,10 @@ TEST_F(DialogTest, DayFolderIsPlannedThenConvertedAsTheFolderCommandDoes) {
 
     dialog.type(L"Position Data", (day / "line1_pos.csv").wstring());
     dialog.type(L"Depth Data ", (day / "line1_dpt.csv").wstring());
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(table); }));
-    GetClientRect(dialog.window(), &client);
-    EXPECT_EQ(client.bottom, 176);
+    EXPECT_TRUE(WaitUntil([&] {
+        GetClientRect(dialog.window(), &client);
+        return !IsWindowVisible(table) && client.bottom == 176;
+    })) << client.bottom;
     EXPECT_EQ(formPlaces(), besidePanel);
 }
 

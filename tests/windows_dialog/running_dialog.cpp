@@ -243,20 +243,20 @@ bool RunningDialog::waitForExit(DWORD& exitCode) const {
     return GetExitCodeProcess(process_.hProcess, &exitCode);
 }
 
+// The header control's items, which are the list view's columns.
 std::vector<std::wstring> RunningDialog::tableColumns(HWND table) const {
-    const auto count = SendMessageW(reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0);
-    LentMemory memory(process_.hProcess, sizeof(LVCOLUMNW) + kLongestCell * sizeof(wchar_t));
+    const auto header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+    const auto count = SendMessageW(header, HDM_GETITEMCOUNT, 0, 0);
+    LentMemory memory(process_.hProcess, sizeof(HDITEMW) + kLongestCell * sizeof(wchar_t));
     std::vector<std::wstring> columns;
     for (LRESULT i = 0; i < count; ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof column));
-        column.cchTextMax = kLongestCell;
-        memory.write(0, &column, sizeof column);
-        const std::wstring empty(kLongestCell, L'\0');
-        memory.write(sizeof column, empty.data(), kLongestCell * sizeof(wchar_t));
-        SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(memory.at(0)));
-        columns.push_back(LentText(memory, sizeof column, kLongestCell));
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof item));
+        item.cchTextMax = kLongestCell;
+        memory.write(0, &item, sizeof item);
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(memory.at(0)));
+        columns.push_back(LentText(memory, sizeof item, kLongestCell));
     }
     return columns;
 }
