@@ -11,7 +11,7 @@ namespace {
 
 // The columns' widths in dialog units, in the order of ResultsList::Columns(): names, file names,
 // a span of two times, results and warnings.
-constexpr std::array kColumnWidths = {40, 70, 70, 70, 60, 80, 100};
+constexpr std::array kColumnWidths = {28, 55, 55, 72, 36, 44, 34};
 
 }  // namespace
 

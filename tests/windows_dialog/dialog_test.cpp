@@ -636,6 +636,46 @@ TEST_F(DialogTest, ChooseFolderInTheBrowseButtonsMenuPlansTheDay) {
     EXPECT_TRUE(WaitUntil([&] { return dialog.tableRows(ResultsTable(dialog)).size() == 2; }));
 }
 
+// "Include subfolders" plans the lines of the day's subfolders too.
+TEST_F(DialogTest, IncludeSubfoldersPlansTheSubfoldersLines) {
+    const std::filesystem::path day = makeDay("day", 2);
+    RunToItsEnd(OSTREL_MAKE_SURVEY, {L"--lines", L"1", L"--epochs", L"12", L"--start", L"14:00:00",
+                                     (day / "afternoon").wstring(), L"late"});
+    RunningDialog dialog(program_, {L"--open", day.wstring()});
+    const HWND table = ResultsTable(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.tableRows(table).size() == 2; }));
+    dialog.clickButton(L"Include subfolders");
+    ASSERT_TRUE(WaitUntil([&] { return dialog.tableRows(table).size() == 3; }));
+    EXPECT_EQ(Column(dialog.tableRows(table), 0), (std::vector<std::wstring>{L"line1", L"line2", L"late1"}));
+}
+
+// The table's menu, opened with the Menu key, saves the last run's report where it is asked to.
+TEST_F(DialogTest, SaveReportInTheTablesMenuSavesTheRunsReport) {
+    const std::filesystem::path day = makeDay("day", 2);
+    RunningDialog dialog(program_, {L"--open", day.wstring()});
+    const HWND table = ResultsTable(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.tableRows(table).size() == 2; }));
+    dialog.clickButton(L"Export");
+    ASSERT_TRUE(dialog.waitForStatus(L"2 lines: 2 Done")) << "status " << Utf8FromWide(dialog.status());
+    ASSERT_TRUE(WaitUntil([&] { return IsEnabled(dialog.button(L"Save Report...")); }));
+
+    dialog.focus(table);
+    RunningDialog::pressKeys({VK_APPS});
+    const HWND menu = dialog.waitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);  // the last item
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    const HWND chooser = dialog.waitForWindowOnTop(L"Save Report");
+    ASSERT_NE(chooser, nullptr);
+    const std::filesystem::path report = folder_.root() / "day report.json";
+    SendMessageW(ChildOfClass(chooser, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(report.wstring().c_str()));
+    RunningDialog::click(GetDlgItem(chooser, IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }));
+    const std::string saved = ReadFile(report);
+    EXPECT_TRUE(saved.starts_with("{")) << saved.substr(0, 80);
+    EXPECT_NE(saved.find("line2_pos.csv"), std::string::npos);
+}
+
 // A catalog run's count mismatch box still comes; once it is closed, its pair's row keeps it.
 TEST_F(DialogTest, CatalogRunKeepsTheCountMismatchInItsPairsRow) {
     const std::filesystem::path survey = makeMismatchingCatalogs();
