@@ -227,7 +227,7 @@ bool ExportSession::start(const FormFields& fields) {
     const RunKind kind = AsksForCatalogs(fields) ? RunKind::Catalogs : RunKind::Pair;
     ExportRequest request = PairRequestOf(fields, newRecord(kind));
     // A pair's or catalogs' rows come as their pairs start.
-    showList({}, {});
+    postToWindow([](ExportSession& session) { session.showList({}, {}); });
     return launch(kind, [request = std::move(request)](ExportProgress& progress) { return Export(request, progress); });
 }
 
@@ -263,6 +263,8 @@ std::string ExportSession::newRecord(RunKind kind) {
     std::error_code error;
     const std::string folder =
         scratchFolder_.empty() ? Utf8Path(std::filesystem::temp_directory_path(error)) : scratchFolder_;
+    // Without a folder for it the run keeps no record, rather than one in the current folder.
+    if (error || folder.empty()) return {};
     std::ostringstream name;
     name << "ostrelconv-run-" << std::hex << std::random_device()() << std::random_device()() << ".json";
     recordPath_ = JoinPath(folder, name.str());

@@ -52,7 +52,8 @@ public:
     virtual void closeWindow() = 0;
 
     // The results list (ExportSession::results()) was replaced as a whole: a day planned, a run
-    // started, the list cleared. Its heading may have changed too.
+    // started or ended, the list cleared. Its heading may have changed too. Both come through
+    // the window's queue, as everything above.
     virtual void resultsReset() = 0;
     // A row of the results list was added (row is then the old size) or changed.
     virtual void resultRowChanged(std::size_t row) = 0;
