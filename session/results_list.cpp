@@ -77,8 +77,8 @@ std::vector<ResultRow> PlanRows(const DayPlan& plan, const std::string& surveyFo
         ResultRow& row = rows.emplace_back();
         row.kind = ResultRow::Kind::LeftOut;
         row.state = ResultRow::State::LeftOut;
-        row.name = NamePart(file.path);
-        row.position = BelowFolder(file.path, surveyFolder);
+        // Neither input column: a file left out may be of either kind, or of none.
+        row.name = BelowFolder(file.path, surveyFolder);
         row.result = file.reason;
     }
     return rows;

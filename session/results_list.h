@@ -27,7 +27,8 @@ struct ResultRow {
 
     Kind kind = Kind::Line;
     State state = State::Planned;
-    std::string name;      // "line7" (folder), "pair 2" (catalog), the file's name for a file left out
+    std::string name;      // "line7" (folder), "pair 2" (catalog), for a file left out its path below
+                           // the survey folder
     std::string position;  // the input as shown: its path below the survey folder, or as listed
     std::string depth;
     std::string times;     // the position file's span in the plan, "10:02:03 – 10:45:10"; else empty

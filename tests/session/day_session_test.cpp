@@ -114,8 +114,8 @@ TEST_F(DaySessionTest, FolderRunConvertsThePlanIntoRowsAndSavesTheCommandsReport
     EXPECT_EQ(rows()[2].detail, command.pairs[2].detail);
     EXPECT_NE(ResultsList::DetailText(rows()[2]).find(command.pairs[2].detail), std::string::npos);
     EXPECT_EQ(rows()[3].state, State::LeftOut);
-    EXPECT_EQ(Cells(rows()[3]), (std::vector<std::string>{"notes.csv", "notes.csv", "", "",
-                                                          "neither a position nor a depth file", "", ""}));
+    EXPECT_EQ(Cells(rows()[3]),
+              (std::vector<std::string>{"notes.csv", "", "", "", "neither a position nor a depth file", "", ""}));
     EXPECT_EQ(session->results().heading(),
               "3 lines: 2 Done, 1 failed; 1 file left out; outputs go into " + folder.path("day/out"));
 
