@@ -2,9 +2,22 @@
 
 namespace ostrel::windows {
 
+namespace {
+
+// Another program (a clipboard viewer, a program pasting) may hold the clipboard for a moment.
+bool OpenClipboardSoon(HWND owner) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::wstring ClipboardText(HWND owner) {
     std::wstring text;
-    if (!OpenClipboard(owner)) return text;
+    if (!OpenClipboardSoon(owner)) return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
             text = characters;
@@ -21,7 +34,7 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
     if (data == nullptr) return;
     CopyMemory(GlobalLock(data), text.c_str(), bytes);
     GlobalUnlock(data);
-    if (OpenClipboard(owner)) {
+    if (OpenClipboardSoon(owner)) {
         EmptyClipboard();
         if (SetClipboardData(CF_UNICODETEXT, data) != nullptr) data = nullptr;  // the clipboard owns it now
         CloseClipboard();

@@ -99,6 +99,13 @@ std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) 
     return files;
 }
 
+// Closes a chooser with its Open (or Save) or its Cancel, as the button tells it when clicked, and
+// waits until it has gone.
+bool CloseChooser(HWND chooser, int button) {
+    PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(chooser, button)));
+    return WaitUntil([&] { return !IsWindow(chooser); });
+}
+
 HWND ChildOfClass(HWND window, const wchar_t* name) {
     for (HWND child : Children(window)) {
         if (HasClass(child, name)) return child;
@@ -265,7 +272,7 @@ std::wstring ClipboardText() {
 }
 
 void PutOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }));
     EmptyClipboard();
     HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     CopyMemory(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
@@ -314,11 +321,16 @@ TEST_P(StatusCopyTest, CopiesTheWholeText) {
         if (GetParam() == CopyBy::MenuKey) RunningDialog::pressKeys({VK_APPS});
         if (GetParam() == CopyBy::CtrlC) RunningDialog::pressKeys({VK_CONTROL, 'C'});
     }
-    if (GetParam() != CopyBy::CtrlC) {
+    if (GetParam() == CopyBy::RightClick) {
         const HWND menu = dialog.waitForPopupMenu();
         ASSERT_NE(menu, nullptr);
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    } else if (GetParam() != CopyBy::CtrlC) {
+        // On the keyboard still, after the keys that opened the menu.
+        ASSERT_NE(dialog.waitForPopupMenu(), nullptr);
+        RunningDialog::pressKeys({VK_DOWN});
+        RunningDialog::pressKeys({VK_RETURN});
     }
     EXPECT_TRUE(WaitUntil([&] { return ClipboardText().starts_with(failed); })) << Utf8FromWide(ClipboardText());
 }
@@ -412,8 +424,7 @@ TEST_F(DialogTest, FileChooserOpensAndCancelLeavesTheField) {
     const HWND chooser = dialog.waitForWindowOnTop(L"Input Data");
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(GetWindow(chooser, GW_OWNER), dialog.window());
-    RunningDialog::click(ButtonOf(chooser, L"Cancel"));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_TRUE(CloseChooser(chooser, IDCANCEL));
     EXPECT_EQ(dialog.fieldText(L"Depth Data "), L"typed.csv");
 }
 
@@ -619,19 +630,18 @@ TEST_F(DialogTest, ChooseFolderInTheBrowseButtonsMenuPlansTheDay) {
     dialog.type(L"Depth Data ", L"typed.csv");
     dialog.focus(dialog.button(L"...", 0));
     RunningDialog::pressKeys({VK_SHIFT, VK_F10});
-    const HWND menu = dialog.waitForPopupMenu();
-    ASSERT_NE(menu, nullptr);
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_NE(dialog.waitForPopupMenu(), nullptr);
+    RunningDialog::pressKeys({VK_DOWN});
+    RunningDialog::pressKeys({VK_RETURN});
     const HWND chooser = dialog.waitForWindowOnTop(L"Input Data");
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(GetWindow(chooser, GW_OWNER), dialog.window());
     const HWND name = ChildOfClass(chooser, L"Edit");
     ASSERT_NE(name, nullptr);
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(day.wstring().c_str()));
-    RunningDialog::click(GetDlgItem(chooser, IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
-    EXPECT_EQ(dialog.fieldText(L"Position Data"), day.wstring());
+    EXPECT_TRUE(CloseChooser(chooser, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.fieldText(L"Position Data") == day.wstring(); }))
+        << Utf8FromWide(dialog.fieldText(L"Position Data"));
     EXPECT_EQ(dialog.fieldText(L"Depth Data "), L"");
     EXPECT_TRUE(WaitUntil([&] { return dialog.tableRows(ResultsTable(dialog)).size() == 2; }));
 }
@@ -661,17 +671,27 @@ TEST_F(DialogTest, SaveReportInTheTablesMenuSavesTheRunsReport) {
 
     dialog.focus(table);
     RunningDialog::pressKeys({VK_APPS});
-    const HWND menu = dialog.waitForPopupMenu();
-    ASSERT_NE(menu, nullptr);
-    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);  // the last item
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_NE(dialog.waitForPopupMenu(), nullptr);
+    RunningDialog::pressKeys({VK_UP});  // the last item
+    RunningDialog::pressKeys({VK_RETURN});
     const HWND chooser = dialog.waitForWindowOnTop(L"Save Report");
     ASSERT_NE(chooser, nullptr);
+    // It offers a name of its own, which the one typed replaces.
+    const HWND name = ChildOfClass(chooser, L"Edit");
+    ASSERT_TRUE(WaitUntil([&] { return Text(name) == L"report.json"; })) << Utf8FromWide(Text(name));
     const std::filesystem::path report = folder_.root() / "day report.json";
-    SendMessageW(ChildOfClass(chooser, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(report.wstring().c_str()));
-    RunningDialog::click(GetDlgItem(chooser, IDOK));
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }));
-    const std::string saved = ReadFile(report);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(report.wstring().c_str()));
+    ASSERT_TRUE(CloseChooser(chooser, IDOK));
+    // Once the dialog has let go of it.
+    std::string saved;
+    ASSERT_TRUE(WaitUntil([&] {
+        try {
+            saved = ReadFile(report);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }));
     EXPECT_TRUE(saved.starts_with("{")) << saved.substr(0, 80);
     EXPECT_NE(saved.find("line2_pos.csv"), std::string::npos);
 }
@@ -803,8 +823,7 @@ TEST_P(ChooserTest, StartsInItsFieldsFolderWithItsFilterAndNoName) {
     EXPECT_FALSE(shown(start.notListed)) << start.notListed;
     EXPECT_EQ(Text(ChildOfClass(chooser, L"ComboBox")), start.filter);
     EXPECT_EQ(Text(ChildOfClass(chooser, L"Edit")), L"");
-    RunningDialog::click(ButtonOf(chooser, L"Cancel"));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_TRUE(CloseChooser(chooser, IDCANCEL));
     EXPECT_EQ(dialog.fieldText(L"Position Data"), path(start.position));
     EXPECT_EQ(dialog.fieldText(L"Depth Data "), path(start.depth));
 }

@@ -42,7 +42,8 @@ public:
     // Brings the window to the front and gives control the focus, as a click or Tab would.
     void focus(HWND control) const;
     // Presses keys on the keyboard, into whatever has the focus: each key down in the order given,
-    // then up in the reverse order ({VK_SHIFT, VK_INSERT} is Shift+Insert).
+    // then up in the reverse order ({VK_SHIFT, VK_INSERT} is Shift+Insert). A menu these keys
+    // open is driven with keys too: messages posted to it would overtake the keys' release.
     static void pressKeys(std::initializer_list<WORD> keys);
     // The control of the program that has the focus.
     HWND focused() const;
