@@ -609,7 +609,7 @@ void TForm1Test::countMismatchShowsItsBox() {
     const MessageBox::Shown& box = boxes->shown().first();
     QCOMPARE(box.caption, QStringLiteral("Record Count Missmatch"));
     QCOMPARE(box.text, QStringLiteral("pos_cnt=1 snd_cnt=2"));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.owner, form.get());
 }
 
