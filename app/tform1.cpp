@@ -18,6 +18,7 @@
 #include "app/enter_presses_button.h"
 #include "app/file_dialog.h"
 #include "app/form_geometry.h"
+#include "app/keyboard_context_menu.h"
 #include "app/local_file_drop.h"
 #include "app/path_field.h"
 #include "app/message_box.h"
@@ -49,6 +50,16 @@ QFileDialog* CreateOpenDialog(QWidget& owner) {
     return dialog;
 }
 
+// The folder chooser of "Choose Folder...": a day's survey folder for Position Data.
+QFileDialog* CreateFolderDialog(QWidget& owner) {
+    auto* dialog = new QFileDialog(&owner, QStringLiteral("Input Data"));
+    dialog->setObjectName(QStringLiteral("FolderDialog1"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return dialog;
+}
+
 QMessageBox::Icon IconOf(session::BoxIcon icon) {
     switch (icon) {
         case session::BoxIcon::Error: return QMessageBox::Critical;
@@ -72,6 +83,9 @@ QString ElidedToFit(const QLabel& label, const QString& text) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     RegisterFormResources();
     ui->setupUi(this);
+    // Laid out now, hidden, so that its captions have their room when the font is fitted.
+    ui->results->hide();
+    ui->results->layout()->activate();
     // A dialog border: fixed size, a caption with the close button only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -79,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     PlaceOnScreen(*this, kDesignedPosition);
     ui->Image1->setPixmap(windowIcon().pixmap(ui->Image1->size()));
     OpenDialog1 = CreateOpenDialog(*this);
+    FolderDialog1 = CreateFolderDialog(*this);
     // Each helper below is owned by the control it watches.
     for (QLineEdit* path : {ui->posdata, ui->dptdata}) {
         new LocalFileDrop(*path, [this](const std::vector<std::string>& paths) { placeInputs(paths); });
@@ -86,6 +101,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     for (QLineEdit* path : {ui->posdata, ui->dptdata, ui->outdata}) new PathPaste(*path);
     for (QPushButton* button : {ui->Button1, ui->Button2, ui->Button3}) new EnterPressesButton(*button);
     addCopyToStatusLine();
+    addChooseFolderToButton2();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -136,6 +152,8 @@ ExportRequest TForm1::requestFromControls() const {
 
 void TForm1::Button1Click() {
     if (isExporting()) return;
+    // No previous result stays beside what this export comes to say, a box included.
+    setStatus({});
     setInputsEnabled(false);
     session_->start(requestFromControls());
 }
@@ -187,11 +205,28 @@ void TForm1::setInputsEnabled(bool enabled) {
     if (enabled) cbClick();
 }
 
+// The status line is a tab stop, so that the whole story of a failure is reached and copied
+// with the keyboard alone: Ctrl+C, or Copy in its context menu.
 void TForm1::addCopyToStatusLine() {
     auto* copy = new QAction(QStringLiteral("Copy"), ui->status);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(ui->status->toolTip()); });
     ui->status->addAction(copy);
     ui->status->setContextMenuPolicy(Qt::ActionsContextMenu);
+    new KeyboardContextMenu(*ui->status);
+    // A label draws no focus of its own.
+    ui->status->setStyleSheet(
+        QStringLiteral("QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }"));
+}
+
+// A day's folder is chosen from the position file's "..." button, by its context menu.
+void TForm1::addChooseFolderToButton2() {
+    auto* chooseFolder = new QAction(QStringLiteral("Choose Folder..."), ui->Button2);
+    connect(chooseFolder, &QAction::triggered, this, &TForm1::chooseDayFolder);
+    ui->Button2->addAction(chooseFolder);
+    ui->Button2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    new KeyboardContextMenu(*ui->Button2);
 }
 
 void TForm1::showBox(const session::BoxText& box) {
@@ -204,6 +239,7 @@ void TForm1::showCountMismatch(const session::BoxText& box) {
 }
 
 void TForm1::exportFinished(const ExportReport& report) {
+    invalidSetting_ = report.invalidSetting;
     pos_cnt = report.lastCounts.position;
     snd_cnt = report.lastCounts.depth;
     setInputsEnabled(true);
@@ -211,8 +247,21 @@ void TForm1::exportFinished(const ExportReport& report) {
     emit exportEnded();
 }
 
+// The box names a field; the user goes on there, to correct it.
 void TForm1::showInvalidSetting(const session::BoxText& box) {
     showBox(box);
+    QLineEdit& field = fieldOf(invalidSetting_);
+    field.setFocus(Qt::OtherFocusReason);
+    field.selectAll();
+}
+
+QLineEdit& TForm1::fieldOf(SettingName setting) const {
+    switch (setting) {
+        case SettingName::ScaleWidth: return *ui->sw;
+        case SettingName::EndOfScale: return *ui->eos;
+        case SettingName::Draft: break;
+    }
+    return *ui->draft;
 }
 
 void TForm1::showWarnings(const session::BoxText& box) {
@@ -221,6 +270,16 @@ void TForm1::showWarnings(const session::BoxText& box) {
 
 void TForm1::closeWindow() {
     close();
+}
+
+// A folder in Position Data with Depth Data empty is a day's survey folder.
+void TForm1::chooseDayFolder() {
+    const QString chosen = FileDialog::chooseFile(*FolderDialog1);
+    activateWindow();
+    if (chosen.isEmpty()) return;
+    ui->posdata->setText(QDir::toNativeSeparators(chosen));
+    ui->dptdata->clear();
+    ui->posdata->setFocus();
 }
 
 // Afterwards the keys go to this window, into the field a file was chosen for: Qt can leave them

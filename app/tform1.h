@@ -78,10 +78,16 @@ private:
     ExportRequest requestFromControls() const;
     void setInputsEnabled(bool enabled);
     void addCopyToStatusLine();
+    void addChooseFolderToButton2();
     void browseInto(QLineEdit& edit);
+    void chooseDayFolder();
+    QLineEdit& fieldOf(SettingName setting) const;
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1;
+    QFileDialog* FolderDialog1;
+    // The setting the last export found not valid, for the field its box names.
+    SettingName invalidSetting_ = SettingName::Draft;
     // Destroyed first: it stops a running export, which still reports to the controls.
     std::unique_ptr<session::ExportSession> session_;
 };

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -117,9 +118,9 @@ QStringList CutCaptions(const QWidget& form) {
     return cut;
 }
 
-// Runs a right click's context menu on widget, whether the widget shows it modally or not, and
-// triggers its item action (the item's text without its shortcut).
-void TriggerContextMenuAction(QWidget& widget, const QString& action) {
+// Runs the context menu that open opens, whether it is shown modally or not, and triggers its
+// item action (the item's text without its shortcut).
+void TriggerMenuAction(const QString& action, const std::function<void()>& open) {
     bool triggered = false;
     const auto trigger = [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -132,12 +133,29 @@ void TriggerContextMenuAction(QWidget& widget, const QString& action) {
         }
         menu->close();
     };
-    QTimer::singleShot(0, &widget, trigger);  // for a menu shown modally
-    const QPoint at = widget.rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
-    QApplication::sendEvent(&widget, &event);
+    QTimer::singleShot(0, trigger);  // for a menu shown modally
+    open();
     if (!triggered) trigger();  // for a menu shown beside the widget
     QVERIFY2(triggered, qPrintable(action));
+}
+
+// A right click on widget, then its menu's item action.
+void TriggerContextMenuAction(QWidget& widget, const QString& action) {
+    TriggerMenuAction(action, [&] {
+        const QPoint at = widget.rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+        QApplication::sendEvent(&widget, &event);
+    });
+}
+
+// The context menu of widget opened from the keyboard ("Menu", "Shift+F10") or by a right click
+// ("right click"), then its item action.
+void TriggerContextMenuActionBy(const QString& how, QWidget& widget, const QString& action) {
+    if (how == "right click") {
+        TriggerContextMenuAction(widget, action);
+    } else {
+        TriggerMenuAction(action, [&] { QTest::keySequence(&widget, QKeySequence(how)); });
+    }
 }
 
 // Every enabled-state change of a widget, in order.
@@ -219,6 +237,8 @@ private slots:
     void statusLineKeepsTheEndOfALongTextInView();
     void failedCatalogPairNamesItsFileOnTheStatusLine();
     void statusLineCopiesItsWholeText();
+    void statusLineIsATabStopThatCopiesItsWholeStory_data();
+    void statusLineIsATabStopThatCopiesItsWholeStory();
     void pastedPathsLoseQuotesAndLineBreaks_data();
     void pastedPathsLoseQuotesAndLineBreaks();
     void enterPressesTheFocusedButton_data();
@@ -229,6 +249,8 @@ private slots:
     void exportThatEndsWhileTheStopQuestionIsOpenClosesIt();
     void messageBoxesShowTheirWholeCaption_data();
     void messageBoxesShowTheirWholeCaption();
+    void chooseFolderPutsADayFolderIntoPositionData_data();
+    void chooseFolderPutsADayFolderIntoPositionData();
     void chosenFileLeavesTheFocusInItsField_data();
     void chosenFileLeavesTheFocusInItsField();
     void largerSystemFontScalesTheWholeForm_data();
@@ -412,8 +434,8 @@ void TForm1Test::tabOrderFollowsTheForm() {
         widget = widget->nextInFocusChain();
     } while (widget != first);
 
-    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "Button2", "Button3", "draft", "sw", "eos",
-                                 "cb"}));
+    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "status", "Button2", "Button3", "draft",
+                                 "sw", "eos", "cb", "subfolders", "table", "report"}));
 }
 
 // Whatever font the platform gives the form, the fixed layout must show every caption whole.
@@ -571,7 +593,8 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing_data() {
                                         << "'' is not a valid integer value";
 }
 
-// The box names the field by its label, under the form's caption, with the reason below.
+// The box names the field by its label, under the form's caption, with the reason below; the
+// focus goes to that field once it is closed. Export cleared the earlier status first.
 void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QFETCH(QString, setting);
     QFETCH(QString, text);
@@ -591,10 +614,12 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QCOMPARE(box.detail, message);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.owner, form.get());
-    QCOMPARE(status(), QStringLiteral("Earlier"));
-    QCOMPARE(control<QLabel>("status").toolTip(), QStringLiteral("Earlier"));
+    QCOMPARE(status(), QString());
+    QCOMPARE(control<QLabel>("status").toolTip(), QString());
     QCOMPARE(filesIn("."), QStringList({"dep.csv", "pos.csv"}));
     QVERIFY(control<QPushButton>("Button1").isEnabled());
+    QCOMPARE(form->focusWidget(), &control<QLineEdit>(qPrintable(setting)));
+    QCOMPARE(control<QLineEdit>(qPrintable(setting)).selectedText(), text);
 }
 
 void TForm1Test::countMismatchShowsItsBox() {
@@ -863,6 +888,37 @@ void TForm1Test::statusLineCopiesItsWholeText() {
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);
 }
 
+void TForm1Test::statusLineIsATabStopThatCopiesItsWholeStory_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"Ctrl+C", "Menu", "Shift+F10", "right click"}) QTest::newRow(how) << how;
+}
+
+// A failed pair: the status line says what failed, its story also where and why. Tab from Export
+// reaches it, and the keyboard alone copies the whole story.
+void TForm1Test::statusLineIsATabStopThatCopiesItsWholeStory() {
+    QFETCH(QString, how);
+    writeInputsAndFillIn(3, 4);
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4).replace(QByteArray(250, '2'), "22")));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    clickExport();
+    auto& statusLine = control<QLabel>("status");
+    const QString story = statusLine.toolTip();
+    QVERIFY2(story.startsWith(status() + "\n"), qPrintable(story));
+    QCOMPARE(form->focusWidget(), &control<QPushButton>("Button1"));
+    QGuiApplication::clipboard()->setText("before");
+
+    QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(form->focusWidget(), &statusLine);
+    if (how == "Ctrl+C") {
+        QTest::keySequence(&statusLine, QKeySequence::Copy);
+    } else {
+        TriggerContextMenuActionBy(how, statusLine, "Copy");
+    }
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), story);
+}
+
 void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("how");
@@ -1112,6 +1168,28 @@ void TForm1Test::messageBoxesShowTheirWholeCaption() {
     QVERIFY2(width >= title.horizontalAdvance(caption) + 6 * title.height(), qPrintable(QString::number(width)));
     QCOMPARE(shownText, detail.isEmpty() ? text : text + "\n\n" + detail);
     QCOMPARE(format, Qt::PlainText);
+}
+
+void TForm1Test::chooseFolderPutsADayFolderIntoPositionData_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"right click", "Shift+F10", "Menu"}) QTest::newRow(how) << how;
+}
+
+// "Choose Folder..." in the context menu of the position file's "...": the folder goes into
+// Position Data, and Depth Data is emptied, which asks for the folder's day.
+void TForm1Test::chooseFolderPutsADayFolderIntoPositionData() {
+    QFETCH(QString, how);
+    writeInputsAndFillIn(3, 4);
+    QVERIFY(makeFolder("day"));
+    auto& button = control<QPushButton>("Button2");
+    button.setFocus();
+    FileDialog::setNextFileName(folder->filePath("day"));
+
+    TriggerContextMenuActionBy(how, button, "Choose Folder...");
+
+    QCOMPARE(control<QLineEdit>("posdata").text(), path("day"));
+    QCOMPARE(control<QLineEdit>("dptdata").text(), QString());
+    QCOMPARE(control<QFileDialog>("FolderDialog1").fileMode(), QFileDialog::Directory);
 }
 
 void TForm1Test::chosenFileLeavesTheFocusInItsField_data() {
