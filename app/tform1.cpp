@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include <iterator>
 #include <utility>
 
 #include <QAction>
@@ -9,10 +10,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
 
 #include "app/core_text.h"
 #include "app/enter_presses_button.h"
@@ -23,8 +28,12 @@
 #include "app/path_field.h"
 #include "app/message_box.h"
 #include "app/path_paste.h"
+#include "app/results_model.h"
 #include "export/export_command.h"
+#include "session/file_chooser.h"
 #include "session/input_placement.h"
+#include "session/results_list.h"
+#include "text/messages.h"
 #include "ui_tform1.h"
 
 // The icon lives in this static library's resources, which only register themselves when asked.
@@ -39,25 +48,36 @@ namespace {
 // Where the window was designed to open, on a screen with room for it.
 constexpr QPoint kDesignedPosition(335, 234);
 
-// The one file-open dialog both browse buttons share.
-QFileDialog* CreateOpenDialog(QWidget& owner) {
-    FileDialog::keepSettingsWithinTheRun();
-    auto* dialog = new QFileDialog(&owner, QStringLiteral("Input Data"));
-    dialog->setObjectName(QStringLiteral("OpenDialog1"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({QStringLiteral("Catalog File (*.log)"), QStringLiteral("CSV File (*.csv)")});
-    return dialog;
+// Typing in a path field plans the day it names once the typing pauses this long.
+constexpr int kPlanAfterTypingMs = 300;
+
+// The widths of the results table's columns, in average characters: line, position file, depth
+// file, times, result, counts; the warnings take the rest.
+constexpr int kResultColumnChars[] = {9, 18, 18, 18, 16, 22};
+
+// The user's documents folder, where a chooser starts when the form names no folder yet; the
+// home folder where there is none.
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// The folder chooser of "Choose Folder...": a day's survey folder for Position Data.
-QFileDialog* CreateFolderDialog(QWidget& owner) {
-    auto* dialog = new QFileDialog(&owner, QStringLiteral("Input Data"));
-    dialog->setObjectName(QStringLiteral("FolderDialog1"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    return dialog;
+// The file-open dialog of both browse buttons, made afresh for each: it remembers no file, so
+// the name of the other field's file is never offered.
+void SetUpOpenDialog(QFileDialog& dialog, const session::ChooserStart& start) {
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Catalog File (*.log)"), QStringLiteral("CSV File (*.csv)")});
+    dialog.selectNameFilter(dialog.nameFilters().value(static_cast<qsizetype>(start.filter)));
+    dialog.setDirectory(FromCore(start.folder));
+}
+
+// Where the report of a run is saved first: where the outputs of the day went, or beside the
+// position catalog.
+QString ReportFolder(const session::FormFields& fields) {
+    if (session::AsksForDayFolder(fields)) return FromCore(session::DayOutputFolder(fields));
+    return QFileInfo(FromCore(fields.position)).absolutePath();
 }
 
 QMessageBox::Icon IconOf(session::BoxIcon icon) {
@@ -92,14 +112,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     FitToSystemFont(*this);
     PlaceOnScreen(*this, kDesignedPosition);
     ui->Image1->setPixmap(windowIcon().pixmap(ui->Image1->size()));
-    OpenDialog1 = CreateOpenDialog(*this);
-    FolderDialog1 = CreateFolderDialog(*this);
+    FileDialog::keepSettingsWithinTheRun();
     // Each helper below is owned by the control it watches.
     for (QLineEdit* path : {ui->posdata, ui->dptdata}) {
         new LocalFileDrop(*path, [this](const std::vector<std::string>& paths) { placeInputs(paths); });
     }
     for (QLineEdit* path : {ui->posdata, ui->dptdata, ui->outdata}) new PathPaste(*path);
-    for (QPushButton* button : {ui->Button1, ui->Button2, ui->Button3}) new EnterPressesButton(*button);
+    for (QPushButton* button : {ui->Button1, ui->Button2, ui->Button3, ui->report}) new EnterPressesButton(*button);
     addCopyToStatusLine();
     addChooseFolderToButton2();
 
@@ -109,11 +128,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // Also when the check box changes in code, not only by a click.
     connect(ui->cb, &QCheckBox::toggled, this, &TForm1::cbClick);
 
+    planTimer_.setSingleShot(true);
+    planTimer_.setInterval(kPlanAfterTypingMs);
+    connect(&planTimer_, &QTimer::timeout, this, &TForm1::planDay);
+    for (QLineEdit* path : {ui->posdata, ui->dptdata, ui->outdata}) {
+        connect(path, &QLineEdit::textChanged, this, &TForm1::planDayWhenTypingPauses);
+    }
+    connect(ui->subfolders, &QCheckBox::toggled, this, &TForm1::planDay);
+    connect(ui->report, &QPushButton::clicked, this, &TForm1::saveReport);
+
     // What the export sends comes through the event loop, and goes with the window.
     session::ExportWindow& window = *this;
     session_ = std::make_unique<session::ExportSession>(window, [this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     });
+    setUpResultsTable();
 }
 
 TForm1::~TForm1() = default;
@@ -136,34 +165,37 @@ void TForm1::placeInputs(const std::vector<std::string>& paths) {
     if (!placed.position.empty()) SetPathField(*ui->posdata, placed.position);
     if (!placed.depth.empty()) SetPathField(*ui->dptdata, placed.depth);
     if (!placed.notice.empty()) setStatus(placed.notice);
+    planDay();
 }
 
-ExportRequest TForm1::requestFromControls() const {
-    ExportRequest request;
-    request.positionInput = PathOfField(*ui->posdata);
-    request.depthInput = PathOfField(*ui->dptdata);
-    request.outputName = PathOfField(*ui->outdata);
-    request.settings.draft = ToCore(ui->draft->text());
-    request.settings.scaleWidth = ToCore(ui->sw->text());
-    request.settings.endOfScale = ToCore(ui->eos->text());
-    request.settings.scalesFromPositionFile = ui->cb->isChecked();
-    return request;
+session::FormFields TForm1::fieldsFromControls() const {
+    session::FormFields fields;
+    fields.position = PathOfField(*ui->posdata);
+    fields.depth = PathOfField(*ui->dptdata);
+    fields.output = PathOfField(*ui->outdata);
+    fields.settings.draft = ToCore(ui->draft->text());
+    fields.settings.scaleWidth = ToCore(ui->sw->text());
+    fields.settings.endOfScale = ToCore(ui->eos->text());
+    fields.settings.scalesFromPositionFile = ui->cb->isChecked();
+    fields.includeSubfolders = ui->subfolders->isChecked();
+    return fields;
 }
 
 void TForm1::Button1Click() {
     if (isExporting()) return;
     // No previous result stays beside what this export comes to say, a box included.
     setStatus({});
+    planTimer_.stop();
     setInputsEnabled(false);
-    session_->start(requestFromControls());
+    session_->start(fieldsFromControls());
 }
 
 void TForm1::Button2Click() {
-    browseInto(*ui->posdata);
+    browseInto(*ui->posdata, *ui->dptdata);
 }
 
 void TForm1::Button3Click() {
-    browseInto(*ui->dptdata);
+    browseInto(*ui->dptdata, *ui->posdata);
 }
 
 void TForm1::cbClick() {
@@ -196,13 +228,16 @@ void TForm1::closeStopQuestion() {
 }
 
 // Nothing the user types or clicks during an export reaches a control: it would take effect
-// against a half-finished run, or be delivered when it ends.
+// against a half-finished run, or be delivered when it ends. The results table stays, to be read
+// and scrolled while its rows fill in.
 void TForm1::setInputsEnabled(bool enabled) {
-    for (QWidget* input : std::initializer_list<QWidget*>{ui->posdata, ui->dptdata, ui->outdata, ui->draft, ui->sw,
-                                                          ui->eos, ui->cb, ui->Button1, ui->Button2, ui->Button3}) {
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{ui->posdata, ui->dptdata, ui->outdata, ui->draft, ui->sw, ui->eos, ui->cb,
+                                         ui->Button1, ui->Button2, ui->Button3, ui->subfolders}) {
         input->setEnabled(enabled);
     }
     if (enabled) cbClick();
+    enableReportSaving();
 }
 
 // The status line is a tab stop, so that the whole story of a failure is reached and copied
@@ -274,22 +309,160 @@ void TForm1::closeWindow() {
 
 // A folder in Position Data with Depth Data empty is a day's survey folder.
 void TForm1::chooseDayFolder() {
-    const QString chosen = FileDialog::chooseFile(*FolderDialog1);
+    const session::ChooserStart start =
+        session::StartOfChooser(PathOfField(*ui->posdata), PathOfField(*ui->dptdata), ToCore(DocumentsFolder()));
+    QFileDialog dialog(this, QStringLiteral("Input Data"));
+    dialog.setObjectName(QStringLiteral("FolderDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(FromCore(start.folder));
+    const QString chosen = FileDialog::chooseFile(dialog);
     activateWindow();
     if (chosen.isEmpty()) return;
     ui->posdata->setText(QDir::toNativeSeparators(chosen));
     ui->dptdata->clear();
     ui->posdata->setFocus();
+    planDay();
 }
 
 // Afterwards the keys go to this window, into the field a file was chosen for: Qt can leave them
 // with the closed dialog, after a file was chosen with Enter in its completion list.
-void TForm1::browseInto(QLineEdit& edit) {
-    const QString chosen = FileDialog::chooseFile(*OpenDialog1);
+void TForm1::browseInto(QLineEdit& edit, const QLineEdit& other) {
+    QFileDialog dialog(this, QStringLiteral("Input Data"));
+    SetUpOpenDialog(dialog, session::StartOfChooser(PathOfField(edit), PathOfField(other), ToCore(DocumentsFolder())));
+    const QString chosen = FileDialog::chooseFile(dialog);
     activateWindow();
     if (chosen.isEmpty()) return;
     edit.setText(QDir::toNativeSeparators(chosen));
     edit.setFocus();
+}
+
+void TForm1::planDay() {
+    planTimer_.stop();
+    session_->planDay(fieldsFromControls());
+    showResults();
+}
+
+void TForm1::planDayWhenTypingPauses() {
+    planTimer_.start();
+}
+
+// The table's columns take the widths their texts usually need; every row is one line high, so
+// that a day of thousands of lines scrolls as fast as a few. Enter shows a row's detail, Ctrl+C
+// copies it, and its context menu (also Shift+F10 and the Menu key) has both and Save Report.
+void TForm1::setUpResultsTable() {
+    results_ = new ResultsModel(session_->results(), this);
+    QTableView& table = *ui->table;
+    table.setModel(results_);
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
+    const int character = table.fontMetrics().averageCharWidth();
+    for (int column = 0; column < int(std::size(kResultColumnChars)); ++column) {
+        table.setColumnWidth(column, kResultColumnChars[column] * character);
+    }
+    table.horizontalHeader()->setStretchLastSection(true);
+    connect(&table, &QTableView::activated, this, &TForm1::showResultDetail);
+
+    auto* showDetail = new QAction(QStringLiteral("Show Detail"), &table);
+    connect(showDetail, &QAction::triggered, this, &TForm1::showResultDetail);
+    auto* copy = new QAction(QStringLiteral("Copy"), &table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &TForm1::copyResultDetail);
+    auto* separator = new QAction(&table);
+    separator->setSeparator(true);
+    saveReportAction_ = new QAction(QStringLiteral("Save Report..."), &table);
+    connect(saveReportAction_, &QAction::triggered, this, &TForm1::saveReport);
+    table.addActions({showDetail, copy, separator, saveReportAction_});
+    table.setContextMenuPolicy(Qt::ActionsContextMenu);
+    new KeyboardContextMenu(table);
+    enableReportSaving();
+}
+
+void TForm1::resultsReset() {
+    results_->reset();
+    showResults();
+}
+
+// The current row follows the line being converted.
+void TForm1::resultRowChanged(std::size_t row) {
+    results_->rowChanged(row);
+    if (session_->results().rows()[row].state == session::ResultRow::State::Converting) {
+        const QModelIndex converting = results_->index(static_cast<int>(row), 0);
+        ui->table->setCurrentIndex(converting);
+        ui->table->scrollTo(converting);
+    }
+    showResults();
+}
+
+// The panel shows while the list has rows or the fields ask for a day's folder, whose plan is on
+// its way; its heading says what the rows are and where the outputs go.
+void TForm1::showResults() {
+    const session::ResultsList& list = session_->results();
+    const QString heading = FromCore(list.heading());
+    ui->heading->setToolTip(heading);
+    ui->heading->setText(ElidedToFit(*ui->heading, heading));
+    showResultsPanel(!list.empty() || session::AsksForDayFolder(fieldsFromControls()));
+    enableReportSaving();
+}
+
+// The window grows down by the panel's height and shrinks back, so that the form's controls stay
+// where they were designed; a window grown past the screen's bottom moves up.
+void TForm1::showResultsPanel(bool shown) {
+    if (shown == !ui->results->isHidden()) return;
+    ui->results->setVisible(shown);
+    setFixedHeight(shown ? ui->results->geometry().bottom() + 1 : ui->results->y());
+    if (shown && isVisible()) PlaceOnScreen(*this, pos());
+}
+
+void TForm1::enableReportSaving() {
+    const bool canSave = !isExporting() && session_->canSaveReport();
+    ui->report->setEnabled(canSave);
+    saveReportAction_->setEnabled(canSave);
+}
+
+const session::ResultRow* TForm1::currentResultRow() const {
+    const QModelIndex current = ui->table->currentIndex();
+    const auto& rows = session_->results().rows();
+    if (!current.isValid() || static_cast<std::size_t>(current.row()) >= rows.size()) return nullptr;
+    return &rows[static_cast<std::size_t>(current.row())];
+}
+
+// Everything the row knows, in a box whose Copy puts it on the clipboard.
+void TForm1::showResultDetail() {
+    const session::ResultRow* row = currentResultRow();
+    if (row == nullptr) return;
+    const QString detail = FromCore(session::ResultsList::DetailText(*row));
+    if (MessageBox::ask(this, FromCore(message::kFormCaption), detail, {}, QStringLiteral("Copy"),
+                        QStringLiteral("OK"), QMessageBox::Information)) {
+        QGuiApplication::clipboard()->setText(detail);
+    }
+}
+
+void TForm1::copyResultDetail() {
+    if (const session::ResultRow* row = currentResultRow()) {
+        QGuiApplication::clipboard()->setText(FromCore(session::ResultsList::DetailText(*row)));
+    }
+}
+
+// The run's record, saved as its JSON report where the user chooses.
+void TForm1::saveReport() {
+    if (isExporting() || !session_->canSaveReport()) return;
+    QFileDialog dialog(this, QStringLiteral("Save Report"));
+    dialog.setObjectName(QStringLiteral("ReportDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("JSON Report (*.json)"));
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.setDirectory(ReportFolder(fieldsFromControls()));
+    const QString chosen = FileDialog::chooseFile(dialog);
+    activateWindow();
+    if (chosen.isEmpty()) return;
+    std::string detail;
+    if (!session_->saveReport(ToCore(QDir::toNativeSeparators(chosen)), detail)) {
+        showBox({session::BoxIcon::Error, std::string(message::kFormCaption), detail, {}});
+    }
 }
 
 }  // namespace ostrel::app
