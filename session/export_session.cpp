@@ -97,6 +97,21 @@ bool ExportSession::start(ExportRequest request) {
     return true;
 }
 
+bool ExportSession::start(const FormFields& fields) {
+    return start(PairRequestOf(fields, {}));
+}
+
+void ExportSession::planDay(const FormFields&) {}
+
+bool ExportSession::canSaveReport() const {
+    return false;
+}
+
+bool ExportSession::saveReport(const std::string&, std::string& detail) {
+    detail.clear();
+    return false;
+}
+
 void ExportSession::requestStop() {
     if (running_) progress_->requestStop();
 }

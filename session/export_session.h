@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "export/export_command.h"
 #include "session/export_view.h"
+#include "session/form_request.h"
+#include "session/results_list.h"
 
 namespace ostrel::session {
 
@@ -43,6 +47,12 @@ public:
     // The user chose to stop the export and close the window, and the export has stopped: close
     // it now. ExportSession::closeRequested() then says yes.
     virtual void closeWindow() = 0;
+
+    // The results list (ExportSession::results()) was replaced as a whole: a day planned, a run
+    // started, the list cleared. Its heading may have changed too.
+    virtual void resultsReset() = 0;
+    // A row of the results list was added (row is then the old size) or changed.
+    virtual void resultRowChanged(std::size_t row) = 0;
 };
 
 // Runs one export at a time on a thread of its own, so the window keeps painting while it works,
@@ -69,8 +79,16 @@ public:
     ExportSession(const ExportSession&) = delete;
     ExportSession& operator=(const ExportSession&) = delete;
 
-    // Starts the export; false, doing nothing, while one is running. The window disables its
-    // inputs before.
+    // Starts the export the form's fields ask for; false, doing nothing, while one is running.
+    // The window disables its inputs before.
+    // - A day folder (AsksForDayFolder): every line of its plan, no box interrupting the run (a
+    //   count mismatch goes to its row); the status line ends with the run's summary
+    //   ("14 lines: 13 Done, 1 failed").
+    // - A pair or two catalogs, as the Export command does; a catalog run's count mismatch boxes
+    //   still come, and their pair's row keeps what they said.
+    // The run's record is written to a temporary file the session owns, for saveReport().
+    bool start(const FormFields& fields);
+    // The export of request, as it is (no record unless it names one).
     bool start(ExportRequest request);
     // From start until the window has been told exportFinished.
     bool isRunning() const { return running_; }
@@ -88,6 +106,20 @@ public:
     // The answer to askToStopExport: true for Stop Export.
     void answerStopQuestion(bool stop);
 
+    // The results list: read it on the window's thread, after resultsReset / resultRowChanged.
+    const ResultsList& results() const { return results_; }
+    // Plans the day the fields name on a thread of its own, never blocking the window, and shows
+    // the plan in the results list; a newer call supersedes an older one, whose plan never shows.
+    // Fields that name no day folder clear the list. Does nothing while an export runs.
+    void planDay(const FormFields& fields);
+
+    // A folder or catalog run has ended and left its record.
+    bool canSaveReport() const;
+    // Saves the last run's record at path as a JSON report (the document ostrelconv-cli --report
+    // writes), written beside it and put in place; false, with detail saying where and why, when
+    // it cannot be.
+    bool saveReport(const std::string& path, std::string& detail);
+
 private:
     class Progress;
 
@@ -97,6 +129,7 @@ private:
 
     ExportWindow& window_;
     Post post_;
+    ResultsList results_;
     // Posted callables hold it weakly: they do nothing once the session is gone.
     std::shared_ptr<ExportSession*> self_;
     std::unique_ptr<Progress> progress_;

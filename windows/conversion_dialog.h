@@ -74,6 +74,8 @@ private:
     void showInvalidSetting(const session::BoxText& box) override;
     void showWarnings(const session::BoxText& box) override;
     void closeWindow() override;
+    void resultsReset() override {}
+    void resultRowChanged(std::size_t) override {}
 
     static HRESULT CALLBACK QuestionCallback(HWND question, UINT notification, WPARAM, LPARAM, LONG_PTR self);
 

@@ -104,6 +104,8 @@ public:
         closed = true;
         calls.push_back("close");
     }
+    void resultsReset() override {}
+    void resultRowChanged(std::size_t) override {}
 };
 
 class ExportSessionTest : public testing::TempFolderTest {
