@@ -1253,13 +1253,17 @@ void TForm1Test::chooseFolderPutsADayFolderIntoPositionData() {
     QVERIFY(makeFolder("day"));
     auto& button = control<QPushButton>("Button2");
     button.setFocus();
-    FileDialog::setNextFileName(folder->filePath("day"));
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    FileDialog::answerNextWith([&](const QFileDialog& dialog) {
+        mode = dialog.fileMode();
+        return folder->filePath("day");
+    });
 
     TriggerContextMenuActionBy(how, button, "Choose Folder...");
 
+    QCOMPARE(mode, QFileDialog::Directory);
     QCOMPARE(control<QLineEdit>("posdata").text(), path("day"));
     QCOMPARE(control<QLineEdit>("dptdata").text(), QString());
-    QCOMPARE(control<QFileDialog>("FolderDialog1").fileMode(), QFileDialog::Directory);
 }
 
 void TForm1Test::chosenFileLeavesTheFocusInItsField_data() {
@@ -1358,7 +1362,8 @@ void TForm1Test::dayFolderIsPlannedThenConvertedAsTheCommandLineDoes() {
     std::ostringstream out;
     std::ostringstream err;
     const std::string cliDay = path("cli/day").toStdString();
-    QCOMPARE(ostrel::cli::Run({"folder", "--draft", "25", cliDay}, out, err, false), ostrel::cli::exit_code::kDone);
+    const std::vector<std::string_view> arguments = {"folder", "--draft", "25", cliDay};
+    QCOMPARE(ostrel::cli::Run(arguments, out, err, false), ostrel::cli::exit_code::kDone);
 
     QCOMPARE(status(), QStringLiteral("3 lines: 3 Done"));
     QCOMPARE(column("Result"), QStringList({"Done", "Done", "Done"}));
