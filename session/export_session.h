@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "export/export_command.h"
 #include "session/export_view.h"
@@ -73,7 +76,9 @@ public:
     // gone does nothing, so the queue may keep it or drop it.
     using Post = std::function<void(std::function<void()>)>;
 
-    ExportSession(ExportWindow& window, Post post);
+    // The session keeps the record of its last run in scratchFolder (empty: the system's folder
+    // for temporary files), as a file of its own that goes with the next run and with the session.
+    ExportSession(ExportWindow& window, Post post, std::string scratchFolder = {});
     // Stops a running export at its next line and waits for it; nothing more reaches the window.
     ~ExportSession();
     ExportSession(const ExportSession&) = delete;
@@ -122,13 +127,30 @@ public:
 
 private:
     class Progress;
+    class Planner;
+    enum class RunKind { Pair, Catalogs, Folder };
+    using Run = std::function<ExportReport(ExportProgress&)>;
 
+    bool launch(RunKind kind, Run run);
+    // A new record for the run of that kind, the previous one removed; empty for a single pair,
+    // which keeps none.
+    std::string newRecord(RunKind kind);
+    void removeRecord();
     // call, on the window's thread, unless the session is gone by then.
     void postToWindow(std::function<void(ExportSession&)> call);
+    void showList(std::string heading, std::vector<ResultRow> rows);
+    void changeRow(std::size_t row);
+    // What the export's thread says of its pairs, on the window's thread.
+    void dayPlanned(std::string heading, std::vector<ResultRow> rows);
+    void pairStarted(ResultRow row);
+    void progressInRow(const std::string& status);
+    void pairEnded(const PairRecord& pair);
     void finish(const ExportReport& report);
+    void endRows(const ExportReport& report);
 
     ExportWindow& window_;
     Post post_;
+    std::string scratchFolder_;
     ResultsList results_;
     // Posted callables hold it weakly: they do nothing once the session is gone.
     std::shared_ptr<ExportSession*> self_;
@@ -137,6 +159,20 @@ private:
     bool running_ = false;
     bool questionOpen_ = false;
     bool closeWhenStopped_ = false;
+
+    RunKind runKind_ = RunKind::Pair;
+    std::string surveyFolder_;  // of the last folder run
+    std::string outputFolder_;
+    bool runPlanned_ = false;   // the folder run under way or ended last has shown its plan
+    std::string recordPath_;    // the record of the run under way or ended last; empty for none
+    bool recordKept_ = false;   // the run ended and its record is there
+    // The row of the pair converting now, and of a folder run's next line.
+    std::optional<std::size_t> convertingRow_;
+    std::size_t nextLineRow_ = 0;
+
+    // The plan asked for last: a plan of an older call, or from before an export, never shows.
+    std::uint64_t planCall_ = 0;
+    std::unique_ptr<Planner> planner_;  // made by the first planDay
 };
 
 }  // namespace ostrel::session

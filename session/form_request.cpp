@@ -1,17 +1,40 @@
 #include "session/form_request.h"
 
+#include "files/file_system.h"
+#include "files/paths.h"
+
 namespace ostrel::session {
 
-bool AsksForDayFolder(const FormFields&) {
-    return false;
+namespace {
+
+// A field without the blanks and line breaks around it, which a typed or pasted folder may have.
+std::string Trimmed(const std::string& field) {
+    constexpr std::string_view kBlanks = "\r\n \t";
+    const std::size_t first = field.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return field.substr(first, field.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+bool AsksForDayFolder(const FormFields& fields) {
+    return Trimmed(fields.depth).empty() && !DayFolderOf(fields).empty() &&
+           KindOfFile(DayFolderOf(fields)) == FileKind::Folder;
+}
+
+bool AsksForCatalogs(const FormFields& fields) {
+    return EqualsIgnoringCase(ExtensionOf(fields.position), ".log") &&
+           EqualsIgnoringCase(ExtensionOf(fields.depth), ".log");
 }
 
 std::string DayFolderOf(const FormFields& fields) {
-    return fields.position;
+    return Trimmed(fields.position);
 }
 
 std::string DayOutputFolder(const FormFields& fields) {
-    return fields.output;
+    const std::string output = Trimmed(fields.output);
+    if (IsAbsolutePath(output)) return JoinPath({}, output);
+    return output.empty() ? DayFolderOf(fields) : JoinPath(DayFolderOf(fields), output);
 }
 
 FolderRequest FolderRequestOf(const FormFields& fields, std::string recordPath) {

@@ -21,6 +21,9 @@ struct FormFields {
 // is empty.
 bool AsksForDayFolder(const FormFields& fields);
 
+// Two catalogs (.log) of pairs, as the Export command tells them.
+bool AsksForCatalogs(const FormFields& fields);
+
 // The survey folder of a folder run: Position Data trimmed.
 std::string DayFolderOf(const FormFields& fields);
 
