@@ -164,6 +164,7 @@ void TForm1::placeInputs(const std::vector<std::string>& paths) {
     const session::PlacedInputs placed = session::PlaceInputs(paths);
     if (!placed.position.empty()) SetPathField(*ui->posdata, placed.position);
     if (!placed.depth.empty()) SetPathField(*ui->dptdata, placed.depth);
+    if (placed.dayFolder) ui->dptdata->clear();
     if (!placed.notice.empty()) setStatus(placed.notice);
     planDay();
 }
