@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,8 @@ private slots:
     void failedLineDetailIsCopiedWithTheKeyboardAlone_data();
     void failedLineDetailIsCopiedWithTheKeyboardAlone();
     void reportOfARunIsSavedWhereTheUserChooses();
+    void reportThatCannotBeSavedSaysWhy();
+    void includeSubfoldersPlansTheirLinesToo();
     void choosersStartInTheFolderOfTheirFieldWithItsFilter_data();
     void choosersStartInTheFolderOfTheirFieldWithItsFilter();
     void filesOpenedTogetherArePlacedByTheFolderRule_data();
@@ -1358,6 +1361,10 @@ void TForm1Test::dayFolderIsPlannedThenConvertedAsTheCommandLineDoes() {
     QVERIFY(!control<QPushButton>("report").isEnabled());
     QCOMPARE(filesIn("dialog/day").size(), 6);
 
+    QList<int> currentRows;
+    connect(table().selectionModel(), &QItemSelectionModel::currentRowChanged, form.get(),
+            [&](const QModelIndex& current) { currentRows << current.row(); });
+
     clickExport();
     std::ostringstream out;
     std::ostringstream err;
@@ -1368,6 +1375,8 @@ void TForm1Test::dayFolderIsPlannedThenConvertedAsTheCommandLineDoes() {
     QCOMPARE(status(), QStringLiteral("3 lines: 3 Done"));
     QCOMPARE(column("Result"), QStringList({"Done", "Done", "Done"}));
     QCOMPARE(column("Counts"), QStringList({"pos_cnt=3 snd_cnt=3", "pos_cnt=4 snd_cnt=4", "pos_cnt=5 snd_cnt=5"}));
+    // The current row followed the line being converted.
+    QCOMPARE(currentRows, QList<int>({0, 1, 2}));
     QVERIFY(boxes->shown().isEmpty());
     QCOMPARE(filesIn("dialog/day").size(), 13);
     QCOMPARE(contentsOf("dialog/day"), contentsOf("cli/day"));
@@ -1509,6 +1518,36 @@ void TForm1Test::reportOfARunIsSavedWhereTheUserChooses() {
     QVERIFY(boxes->shown().isEmpty());
 }
 
+void TForm1Test::reportThatCannotBeSavedSaysWhy() {
+    writeDay("day", {3});
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 1, 30000);
+    clickExport();
+    FileDialog::setNextFileName(folder->filePath("missing/day.json"));
+
+    TriggerContextMenuAction(*table().viewport(), "Save Report...");
+
+    QCOMPARE(boxes->shown().size(), 1);
+    const MessageBox::Shown& box = boxes->shown().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.contains(path("missing/day.json")), qPrintable(box.text));
+    QVERIFY(!QFile::exists(path("missing")));
+}
+
+// "Include subfolders" plans the lines of the folders below as well, at once.
+void TForm1Test::includeSubfoldersPlansTheirLinesToo() {
+    writeDay("day", {3});
+    writeDay("day/morning", {3, 4});
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 1, 30000);
+
+    QTest::mouseClick(&control<QCheckBox>("subfolders"), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 3, 30000);
+    QCOMPARE(column("Position File"),
+             QStringList({"line1_pos.csv", "morning/line1_pos.csv", "morning/line2_pos.csv"}));
+}
+
 void TForm1Test::choosersStartInTheFolderOfTheirFieldWithItsFilter_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("position");
@@ -1545,25 +1584,29 @@ void TForm1Test::choosersStartInTheFolderOfTheirFieldWithItsFilter() {
 }
 
 void TForm1Test::filesOpenedTogetherArePlacedByTheFolderRule_data() {
+    QTest::addColumn<QString>("route");  // "--open", or dropped onto the depth field
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("depth");
     QTest::addColumn<QString>("leftOut");  // the start of the status line's tooltip, empty for none
-    QTest::newRow("the depth file's line, not the first position file")
-        << QStringList({"line2_dpt.csv", "line1_pos.csv", "line2_pos.csv"}) << "line2_pos.csv"
-        << "line2_dpt.csv"
-        << "Left out: line1_pos.csv";
-    QTest::newRow("one of each, whatever their times") << QStringList({"late_dpt.csv", "line1_pos.csv"})
-                                                       << "line1_pos.csv"
-                                                       << "late_dpt.csv"
-                                                       << "";
-    QTest::newRow("a day's folder") << QStringList({"day"}) << "day"
-                                    << ""
-                                    << "";
+    for (const char* route : {"--open", "dropped"}) {
+        QTest::addRow("%s: the depth file's line, not the first position file", route)
+            << route << QStringList({"line2_dpt.csv", "line1_pos.csv", "line2_pos.csv"}) << "line2_pos.csv"
+            << "line2_dpt.csv"
+            << "Left out: line1_pos.csv";
+        QTest::addRow("%s: one of each, whatever their times", route)
+            << route << QStringList({"late_dpt.csv", "line1_pos.csv"}) << "line1_pos.csv"
+            << "late_dpt.csv"
+            << "";
+        QTest::addRow("%s: a day's folder", route) << route << QStringList({"day"}) << "day"
+                                                   << ""
+                                                   << "";
+    }
 }
 
 // ostrelconv --open and files dropped together: paired as a day's folder pairs its files.
 void TForm1Test::filesOpenedTogetherArePlacedByTheFolderRule() {
+    QFETCH(QString, route);
     QFETCH(QStringList, opened);
     QFETCH(QString, position);
     QFETCH(QString, depth);
@@ -1579,7 +1622,11 @@ void TForm1Test::filesOpenedTogetherArePlacedByTheFolderRule() {
     std::vector<std::string> paths;
     for (const QString& name : opened) paths.push_back(path(name).toStdString());
 
-    form->placeInputs(paths);
+    if (route == "--open") {
+        form->placeInputs(paths);
+    } else {
+        dropOnto("dptdata", paths);
+    }
 
     QCOMPARE(control<QLineEdit>("posdata").text(), path(position));
     QCOMPARE(control<QLineEdit>("dptdata").text(), depth.isEmpty() ? QString() : path(depth));
