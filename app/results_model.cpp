@@ -7,9 +7,16 @@ namespace ostrel::app {
 ResultsModel::ResultsModel(const session::ResultsList& list, QObject* parent)
     : QAbstractTableModel(parent), list_(list) {}
 
+// A list replaced by as many rows (the same plan, a new heading) is told as a change of every
+// row, so that a view keeps its current row and where it was scrolled to.
 void ResultsModel::reset() {
+    const int rows = static_cast<int>(list_.rows().size());
+    if (rows == shown_) {
+        if (rows > 0) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
-    shown_ = static_cast<int>(list_.rows().size());
+    shown_ = rows;
     endResetModel();
 }
 

@@ -17,7 +17,7 @@ class ResultsModel : public QAbstractTableModel {
 public:
     explicit ResultsModel(const session::ResultsList& list, QObject* parent = nullptr);
 
-    // The list's rows were replaced.
+    // The list's rows were replaced, or its heading changed.
     void reset();
     // A row was added (row is the number of rows shown so far) or changed.
     void rowChanged(std::size_t row);

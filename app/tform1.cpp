@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -51,9 +52,11 @@ constexpr QPoint kDesignedPosition(335, 234);
 // Typing in a path field plans the day it names once the typing pauses this long.
 constexpr int kPlanAfterTypingMs = 300;
 
-// The widths of the results table's columns, in average characters: line, position file, depth
-// file, times, result, counts; the warnings take the rest.
-constexpr int kResultColumnChars[] = {9, 18, 18, 18, 16, 22};
+// Texts as wide as the results table's columns need at least, before their rows are filled in:
+// line, position file, depth file, times, result, counts; the warnings take the rest.
+constexpr const char* kResultColumnSamples[] = {"line00", "line00_pos.csv", "line00_dpt.csv",
+                                                "00:00:00 \u2013 00:00:00", "Converting... 0000",
+                                                "pos_cnt=0000 snd_cnt=0000"};
 
 // The user's documents folder, where a chooser starts when the form names no folder yet; the
 // home folder where there is none.
@@ -279,6 +282,7 @@ void TForm1::exportFinished(const ExportReport& report) {
     pos_cnt = report.lastCounts.position;
     snd_cnt = report.lastCounts.depth;
     setInputsEnabled(true);
+    fitResultColumns();
     ui->Button1->setFocus();
     emit exportEnded();
 }
@@ -359,11 +363,8 @@ void TForm1::setUpResultsTable() {
     table.verticalHeader()->hide();
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
-    const int character = table.fontMetrics().averageCharWidth();
-    for (int column = 0; column < int(std::size(kResultColumnChars)); ++column) {
-        table.setColumnWidth(column, kResultColumnChars[column] * character);
-    }
     table.horizontalHeader()->setStretchLastSection(true);
+    fitResultColumns();
     connect(&table, &QTableView::activated, this, &TForm1::showResultDetail);
 
     auto* showDetail = new QAction(QStringLiteral("Show Detail"), &table);
@@ -384,7 +385,24 @@ void TForm1::setUpResultsTable() {
 
 void TForm1::resultsReset() {
     results_->reset();
+    fitResultColumns();
     showResults();
+}
+
+// Each column as wide as its texts, or its sample where that is wider, but none wider than a
+// quarter of the table: one long reason for a file left out must not push the counts out of
+// view (its cell's tooltip and the row's detail hold it whole). Done when the rows are replaced
+// and when a run has ended, not for every row, which a long day's run would feel.
+void TForm1::fitResultColumns() {
+    QTableView& table = *ui->table;
+    table.resizeColumnsToContents();
+    const QFontMetrics metrics(table.font());
+    const int padding = 2 * metrics.averageCharWidth();
+    const int widest = table.width() / 4;
+    for (int column = 0; column < int(std::size(kResultColumnSamples)); ++column) {
+        const int sample = metrics.horizontalAdvance(QString::fromUtf8(kResultColumnSamples[column])) + padding;
+        table.setColumnWidth(column, std::max(std::min(table.columnWidth(column), widest), sample));
+    }
 }
 
 // The current row follows the line being converted.

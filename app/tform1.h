@@ -96,6 +96,7 @@ private:
     void addCopyToStatusLine();
     void addChooseFolderToButton2();
     void setUpResultsTable();
+    void fitResultColumns();
     void browseInto(QLineEdit& edit, const QLineEdit& other);
     void chooseDayFolder();
     QLineEdit& fieldOf(SettingName setting) const;
