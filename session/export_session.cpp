@@ -65,9 +65,8 @@ public:
         row.position = position;
         row.depth = depth;
         row.result = message::kConverting;
-        session_.postToWindow([row = std::move(row)](ExportSession& session) mutable {
-            session.pairStarted(std::move(row));
-        });
+        session_.postToWindow(
+            [row = std::move(row)](ExportSession& session) mutable { session.pairStarted(std::move(row)); });
     }
 
     void pairEnded(const PairRecord& pair) override {
@@ -185,9 +184,11 @@ private:
             heading = planning.failure.empty() ? PlanHeading(planning.plan, DayOutputFolder(fields)) : planning.failure;
             rows = PlanRows(planning.plan, folder);
         }
-        session_.postToWindow([call, heading = std::move(heading), rows = std::move(rows)](ExportSession& session) mutable {
-            if (call == session.planCall_ && !session.running_) session.showList(std::move(heading), std::move(rows));
-        });
+        session_.postToWindow(
+            [call, heading = std::move(heading), rows = std::move(rows)](ExportSession& session) mutable {
+                if (call == session.planCall_ && !session.running_)
+                    session.showList(std::move(heading), std::move(rows));
+            });
     }
 
     ExportSession& session_;
@@ -227,15 +228,14 @@ bool ExportSession::start(const FormFields& fields) {
     const RunKind kind = AsksForCatalogs(fields) ? RunKind::Catalogs : RunKind::Pair;
     ExportRequest request = PairRequestOf(fields, newRecord(kind));
     // A pair's or catalogs' rows come as their pairs start.
-    showList({}, {});
+    postToWindow([](ExportSession& session) { session.showList({}, {}); });
     return launch(kind, [request = std::move(request)](ExportProgress& progress) { return Export(request, progress); });
 }
 
 bool ExportSession::start(ExportRequest request) {
     if (running_) return false;
-    return launch(RunKind::Pair, [request = std::move(request)](ExportProgress& progress) {
-        return Export(request, progress);
-    });
+    return launch(RunKind::Pair,
+                  [request = std::move(request)](ExportProgress& progress) { return Export(request, progress); });
 }
 
 bool ExportSession::launch(RunKind kind, Run run) {
@@ -263,8 +263,11 @@ std::string ExportSession::newRecord(RunKind kind) {
     std::error_code error;
     const std::string folder =
         scratchFolder_.empty() ? Utf8Path(std::filesystem::temp_directory_path(error)) : scratchFolder_;
+    // Without a folder for it the run keeps no record, rather than one in the current folder.
+    if (error || folder.empty()) return {};
+    std::random_device random;
     std::ostringstream name;
-    name << "ostrelconv-run-" << std::hex << std::random_device()() << std::random_device()() << ".json";
+    name << "ostrelconv-run-" << std::hex << random() << random() << ".json";
     recordPath_ = JoinPath(folder, name.str());
     return recordPath_;
 }
@@ -359,10 +362,6 @@ void ExportSession::showList(std::string heading, std::vector<ResultRow> rows) {
     window_.resultsReset();
 }
 
-void ExportSession::changeRow(std::size_t row) {
-    window_.resultRowChanged(row);
-}
-
 void ExportSession::dayPlanned(std::string heading, std::vector<ResultRow> rows) {
     runPlanned_ = true;
     results_.reset(std::move(heading), std::move(rows));
@@ -380,7 +379,7 @@ void ExportSession::pairStarted(ResultRow row) {
     } else {
         convertingRow_ = results_.add(std::move(row));
     }
-    changeRow(*convertingRow_);
+    window_.resultRowChanged(*convertingRow_);
 }
 
 void ExportSession::progressInRow(const std::string& status) {
@@ -388,14 +387,14 @@ void ExportSession::progressInRow(const std::string& status) {
     ResultRow& row = results_.row(*convertingRow_);
     if (row.state != ResultRow::State::Converting) return;
     row.result = std::string(message::kConverting) + " " + status;
-    changeRow(*convertingRow_);
+    window_.resultRowChanged(*convertingRow_);
 }
 
 void ExportSession::pairEnded(const PairRecord& pair) {
     // A single pair has no row.
     if (!convertingRow_) return;
     RecordPairEnd(results_.row(*convertingRow_), pair);
-    changeRow(*convertingRow_);
+    window_.resultRowChanged(*convertingRow_);
 }
 
 // Only a stop the user chose on closing closes the window: an export that ended otherwise first
@@ -427,7 +426,7 @@ void ExportSession::endRows(const ExportReport& report) {
         if (line.kind != ResultRow::Kind::Line) break;
         line.state = ResultRow::State::NotConverted;
         line.result = message::kNotConverted;
-        changeRow(row);
+        window_.resultRowChanged(row);
     }
     if (report.summary.empty()) return;
     results_.setHeading(report.summary + std::string(message::kOutputsGoInto) + outputFolder_);

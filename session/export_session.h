@@ -52,7 +52,8 @@ public:
     virtual void closeWindow() = 0;
 
     // The results list (ExportSession::results()) was replaced as a whole: a day planned, a run
-    // started, the list cleared. Its heading may have changed too.
+    // started or ended, the list cleared. Its heading may have changed too. Both come through
+    // the window's queue, as everything above.
     virtual void resultsReset() = 0;
     // A row of the results list was added (row is then the old size) or changed.
     virtual void resultRowChanged(std::size_t row) = 0;
@@ -66,14 +67,16 @@ public:
 // - the end of the export, with its boxes;
 // - closing the window during an export: it asks; Stop Export ends the run at its next line and
 //   then closes the window; an export that ends while the question is open closes the question
-//   and leaves the window open with its result.
+//   and leaves the window open with its result;
+// - the results list: a day's plan, made on a thread of its own, and each pair's row as it starts,
+//   converts and ends.
 //
 // Made, used and destroyed on the window's thread.
 class ExportSession {
 public:
     // Puts a callable into the window's event queue, to be called on the window's thread in the
-    // order posted. Called from the export's thread. A callable that arrives after the session is
-    // gone does nothing, so the queue may keep it or drop it.
+    // order posted. Called from the export's and the planning's threads. A callable that arrives
+    // after the session is gone does nothing, so the queue may keep it or drop it.
     using Post = std::function<void(std::function<void()>)>;
 
     // The session keeps the record of its last run in scratchFolder (empty: the system's folder
@@ -91,7 +94,8 @@ public:
     //   ("14 lines: 13 Done, 1 failed").
     // - A pair or two catalogs, as the Export command does; a catalog run's count mismatch boxes
     //   still come, and their pair's row keeps what they said.
-    // The run's record is written to a temporary file the session owns, for saveReport().
+    // A folder or catalog run's record is written to a temporary file the session owns, for
+    // saveReport().
     bool start(const FormFields& fields);
     // The export of request, as it is (no record unless it names one).
     bool start(ExportRequest request);
@@ -139,7 +143,6 @@ private:
     // call, on the window's thread, unless the session is gone by then.
     void postToWindow(std::function<void(ExportSession&)> call);
     void showList(std::string heading, std::vector<ResultRow> rows);
-    void changeRow(std::size_t row);
     // What the export's thread says of its pairs, on the window's thread.
     void dayPlanned(std::string heading, std::vector<ResultRow> rows);
     void pairStarted(ResultRow row);
@@ -163,9 +166,9 @@ private:
     RunKind runKind_ = RunKind::Pair;
     std::string surveyFolder_;  // of the last folder run
     std::string outputFolder_;
-    bool runPlanned_ = false;   // the folder run under way or ended last has shown its plan
-    std::string recordPath_;    // the record of the run under way or ended last; empty for none
-    bool recordKept_ = false;   // the run ended and its record is there
+    bool runPlanned_ = false;  // the folder run under way or ended last has shown its plan
+    std::string recordPath_;   // the record of the run under way or ended last; empty for none
+    bool recordKept_ = false;  // the run ended and its record is there
     // The row of the pair converting now, and of a folder run's next line.
     std::optional<std::size_t> convertingRow_;
     std::size_t nextLineRow_ = 0;

@@ -7,6 +7,12 @@
 
 // What the form's fields ask the Export command for: a day's survey folder, a pair of files or
 // two catalogs.
+//
+// For the dialogs, beside the shared design: ExportSession::start(const FormFields&) is the Export
+// button, planDay(const FormFields&) the plan; ExportSession takes an optional third argument, the
+// folder for its run records (tests only); PlacedInputs::dayFolder says that Position Data got a
+// folder and Depth Data is to be emptied; ChooserStart::filter is kCatalogFilter or kCsvFilter; a
+// folder run shows no box at all, its warnings included (its rows keep them).
 namespace ostrel::session {
 
 struct FormFields {

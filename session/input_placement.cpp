@@ -105,8 +105,8 @@ public:
         for (std::size_t i = 0; i < paths_.size(); ++i) {
             if (isPlaced_[i]) continue;
             if (reasons_[i].empty()) {
-                reasons_[i] = kinds_[i] == InputKind::Position ? message::kSecondPositionInput
-                                                                : message::kSecondDepthInput;
+                reasons_[i] =
+                    kinds_[i] == InputKind::Position ? message::kSecondPositionInput : message::kSecondDepthInput;
             }
             placed_.notice.append(placed_.notice.empty() ? message::kInputsLeftOut : std::string_view(", "));
             placed_.notice.append(NamePart(paths_[i])).append(" (").append(reasons_[i]).append(")");
@@ -117,8 +117,8 @@ public:
 private:
     std::string CommonFolder(const std::vector<std::size_t>& files) const {
         const std::string folder = DirectoryPart(paths_[files.front()]);
-        const bool common = std::all_of(files.begin(), files.end(),
-                                        [&](std::size_t i) { return DirectoryPart(paths_[i]) == folder; });
+        const bool common =
+            std::all_of(files.begin(), files.end(), [&](std::size_t i) { return DirectoryPart(paths_[i]) == folder; });
         return common ? folder : std::string();
     }
 

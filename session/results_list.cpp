@@ -77,8 +77,8 @@ std::vector<ResultRow> PlanRows(const DayPlan& plan, const std::string& surveyFo
         ResultRow& row = rows.emplace_back();
         row.kind = ResultRow::Kind::LeftOut;
         row.state = ResultRow::State::LeftOut;
-        row.name = NamePart(file.path);
-        row.position = BelowFolder(file.path, surveyFolder);
+        // Neither input column: a file left out may be of either kind, or of none.
+        row.name = BelowFolder(file.path, surveyFolder);
         row.result = file.reason;
     }
     return rows;
@@ -86,12 +86,12 @@ std::vector<ResultRow> PlanRows(const DayPlan& plan, const std::string& surveyFo
 
 std::string PlanHeading(const DayPlan& plan, const std::string& outputFolder) {
     const auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
-    std::string heading = Formatted(message::kLineCount, static_cast<long long>(plan.lines.size()),
-                                    plural(plan.lines.size()));
+    std::string heading =
+        Formatted(message::kLineCount, static_cast<long long>(plan.lines.size()), plural(plan.lines.size()));
     heading += message::kPlanned;
     if (!plan.leftOut.empty()) {
-        heading += Formatted(message::kLeftOutCount, static_cast<long long>(plan.leftOut.size()),
-                             plural(plan.leftOut.size()));
+        heading +=
+            Formatted(message::kLeftOutCount, static_cast<long long>(plan.leftOut.size()), plural(plan.leftOut.size()));
     }
     return heading + std::string(message::kOutputsGoInto) + outputFolder;
 }
@@ -104,7 +104,8 @@ void RecordPairEnd(ResultRow& row, const PairRecord& pair) {
     const bool counted = row.state != ResultRow::State::Stopped && (pair.placed || pair.counts != PairCounts{});
     row.counts = counted ? CountMismatchText(pair.counts) : std::string();
     row.warnings = counted && pair.counts.disagree() ? message::kCountMismatchCaption : std::string_view();
-    for (const std::string& warning : pair.warnings) row.warnings.append(row.warnings.empty() ? "" : "; ").append(warning);
+    for (const std::string& warning : pair.warnings)
+        row.warnings.append(row.warnings.empty() ? "" : "; ").append(warning);
     row.detail = pair.detail;
 }
 

@@ -11,7 +11,14 @@
 
 // The results list of the dialogs: one row per line of a day's plan or run, per pair of a catalog
 // run, and per file a day left out. Rows keep only the texts they show, so a day of thousands of
-// lines stays small. Toolkit-free: the window shows rows() in a table with Columns().
+// lines stays small. Toolkit-free: the window shows rows() in a table with Columns(), and reads
+// the list through ExportSession::results() after resultsReset() / resultRowChanged().
+//
+// For the dialogs, beside the shared design: the list's filling (reset, add, row) is the
+// session's; the heading of a plan is "3 lines planned; 1 file left out; outputs go into FOLDER",
+// after a folder run the run's summary before "; outputs go into FOLDER", and when a day's folder
+// cannot be read its reason, with no rows. Lines that a stopped or failed folder run did not reach
+// say "Not converted".
 namespace ostrel::session {
 
 struct ResultRow {
@@ -20,7 +27,8 @@ struct ResultRow {
 
     Kind kind = Kind::Line;
     State state = State::Planned;
-    std::string name;      // "line7" (folder), "pair 2" (catalog), the file's name for a file left out
+    std::string name;      // "line7" (folder), "pair 2" (catalog), for a file left out its path below
+                           // the survey folder
     std::string position;  // the input as shown: its path below the survey folder, or as listed
     std::string depth;
     std::string times;     // the position file's span in the plan, "10:02:03 – 10:45:10"; else empty

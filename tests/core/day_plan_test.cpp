@@ -200,14 +200,15 @@ TEST(DayPlanTest, AStopEndsThePlanning) {
 // Only the files given are planned, in name order as a folder's, whatever order they come in.
 TEST(DayPlanTest, GivenFilesArePlannedAsAFoldersFiles) {
     const TempFolder folder;
-    WriteSurvey(folder, {{"line1_pos.csv", 'P'}, {"line1_dpt.csv", 'D'}, {"line2_pos.csv", 'P'}, {"line2_dpt.csv", 'D'}});
+    WriteSurvey(folder,
+                {{"line1_pos.csv", 'P'}, {"line1_dpt.csv", 'D'}, {"line2_pos.csv", 'P'}, {"line2_dpt.csv", 'D'}});
     const DayPlanning planning =
         PlanSurveyFiles(SurveyFolder(folder), {"line2_dpt.csv", "line1_pos.csv", "line2_pos.csv"}, NoStop());
     EXPECT_FALSE(planning.stopped);
-    EXPECT_EQ(PlanText(folder, planning.plan),
-              (std::vector<std::string>{
-                  "line2: line2_pos.csv + line2_dpt.csv",
-                  "out line1_pos.csv: its depth file line2_dpt.csv is paired with line2_pos.csv"}));
+    EXPECT_EQ(
+        PlanText(folder, planning.plan),
+        (std::vector<std::string>{"line2: line2_pos.csv + line2_dpt.csv",
+                                  "out line1_pos.csv: its depth file line2_dpt.csv is paired with line2_pos.csv"}));
 }
 
 struct LineNameCase {

@@ -32,7 +32,8 @@ constexpr auto kPatience = 30s;
 std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[Utf8Path(entry.path().lexically_relative(folder))] = testing::ReadFile(entry.path());
+        if (entry.is_regular_file())
+            files[Utf8Path(entry.path().lexically_relative(folder))] = testing::ReadFile(entry.path());
     return files;
 }
 
@@ -52,8 +53,8 @@ protected:
         std::string broken = testing::DepthRun("10:00:00", 30);
         broken.insert(broken.find("1,10:10:00,12.5,H,"), "1,10:09:55,12.5,H,333\n");
         folder.write("day/line3_dpt.csv", broken);
-        session.emplace(window, [this](std::function<void()> call) { queue.post(std::move(call)); },
-                        folder.path("scratch"));
+        session.emplace(
+            window, [this](std::function<void()> call) { queue.post(std::move(call)); }, folder.path("scratch"));
         window.list = &session->results();
     }
 
@@ -102,8 +103,9 @@ TEST_F(DaySessionTest, FolderRunConvertsThePlanIntoRowsAndSavesTheCommandsReport
     for (const char* box : {"mismatch box", "warnings box"})
         EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), box), 0) << box;
     ASSERT_EQ(rows().size(), 4u);
-    EXPECT_EQ(Cells(rows()[0]), (std::vector<std::string>{"line1", "line1_pos.csv", "line1_dpt.csv",
-                                                          "08:00:00 \u2013 08:30:00", "Done", "pos_cnt=180 snd_cnt=180", ""}));
+    EXPECT_EQ(Cells(rows()[0]),
+              (std::vector<std::string>{"line1", "line1_pos.csv", "line1_dpt.csv", "08:00:00 \u2013 08:30:00", "Done",
+                                        "pos_cnt=180 snd_cnt=180", ""}));
     EXPECT_EQ(Cells(rows()[1]),
               (std::vector<std::string>{"line2", "line2_pos.csv", "line2_dpt.csv", "09:00:00 \u2013 09:30:00", "Done",
                                         "pos_cnt=180 snd_cnt=174", "Record Count Missmatch"}));
@@ -112,8 +114,8 @@ TEST_F(DaySessionTest, FolderRunConvertsThePlanIntoRowsAndSavesTheCommandsReport
     EXPECT_EQ(rows()[2].detail, command.pairs[2].detail);
     EXPECT_NE(ResultsList::DetailText(rows()[2]).find(command.pairs[2].detail), std::string::npos);
     EXPECT_EQ(rows()[3].state, State::LeftOut);
-    EXPECT_EQ(Cells(rows()[3]), (std::vector<std::string>{"notes.csv", "notes.csv", "", "",
-                                                          "neither a position nor a depth file", "", ""}));
+    EXPECT_EQ(Cells(rows()[3]),
+              (std::vector<std::string>{"notes.csv", "", "", "", "neither a position nor a depth file", "", ""}));
     EXPECT_EQ(session->results().heading(),
               "3 lines: 2 Done, 1 failed; 1 file left out; outputs go into " + folder.path("day/out"));
 
@@ -138,8 +140,8 @@ TEST_F(DaySessionTest, CatalogRunShowsItsMismatchBoxAndThePairsRowKeepsIt) {
     fields.position = folder.write("pos.log", "p1.csv\np2.csv\n");
     fields.depth = folder.write("dpt.log", "d1.csv\nd2.csv\n");
     fields.output = "line7";
-    const std::vector<std::string> mismatched{"pair 1", "p1.csv", "d1.csv", "", "Done", "pos_cnt=1 snd_cnt=2",
-                                              "Record Count Missmatch"};
+    const std::vector<std::string> mismatched{
+        "pair 1", "p1.csv", "d1.csv", "", "Done", "pos_cnt=1 snd_cnt=2", "Record Count Missmatch"};
 
     ASSERT_TRUE(session->start(fields));
     ASSERT_TRUE(queue.runUntil([this] { return !window.mismatchBoxes.empty(); }, kPatience));
@@ -163,7 +165,8 @@ TEST_F(DaySessionTest, CatalogRunShowsItsMismatchBoxAndThePairsRowKeepsIt) {
 // files left out with why, and where the outputs go; subfolders on request; fields that name no
 // folder clear it.
 TEST_F(DaySessionTest, PlanShowsTheLinesTheFilesLeftOutAndWhereTheOutputsGo) {
-    testing::WriteSurvey(folder, {{"day/sub/line4_pos.csv", 'P', "11:00:00"}, {"day/sub/line4_dpt.csv", 'D', "11:00:00"}});
+    testing::WriteSurvey(folder,
+                         {{"day/sub/line4_pos.csv", 'P', "11:00:00"}, {"day/sub/line4_dpt.csv", 'D', "11:00:00"}});
     session->planDay(dayFields(""));
     ASSERT_TRUE(runUntilHeading("3 lines planned; 1 file left out; outputs go into " + folder.path("day")));
     ASSERT_EQ(rows().size(), 4u);
