@@ -405,7 +405,8 @@ void TForm1::fitResultColumns() {
     }
 }
 
-// The current row follows the line being converted.
+// The current row follows the line being converted. The first row of a catalog run shows the
+// panel.
 void TForm1::resultRowChanged(std::size_t row) {
     results_->rowChanged(row);
     if (session_->results().rows()[row].state == session::ResultRow::State::Converting) {
@@ -413,7 +414,7 @@ void TForm1::resultRowChanged(std::size_t row) {
         ui->table->setCurrentIndex(converting);
         ui->table->scrollTo(converting);
     }
-    showResults();
+    if (ui->results->isHidden()) showResults();
 }
 
 // The panel shows while the list has rows or the fields ask for a day's folder, whose plan is on
