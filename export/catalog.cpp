@@ -1,5 +1,6 @@
 #include "export/catalog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -18,10 +19,6 @@
 #include "text/utf8.h"
 #endif
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 namespace ostrel {
 
 namespace {
@@ -30,30 +27,35 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-// The whole file into bytes, at most maxBytes and one piece more; the system's error number when
-// it cannot be opened
-// or read, else 0. It is read in pieces, so that a device without end costs no more than maxBytes.
-// A pipe or a device is opened and read as it delivers, each wait ended by a stop.
-int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& opened) {
-    const FileHandle file(OpenWaiting(path, "rb", nullptr));
-    opened = file != nullptr;
-    if (!file) return LastSystemError();
+// Up to room bytes: of a pipe or a device what it delivers once it has something, each wait ended
+// by a stop; of a file what it has up to its end. The count, 0 at the end, -1 on a read error.
+long ReadPiece(const ReadingFile& file, char* into, std::size_t room) {
 #ifndef _WIN32
-    struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        char piece[1 << 16];
-        long got = 0;
-        while (bytes.size() <= maxBytes && (got = ReadWhenReady(::fileno(file.get()), piece, sizeof piece, nullptr)) > 0)
-            bytes.append(piece, static_cast<std::size_t>(got));
-        return got < 0 ? errno : 0;
-    }
+    if (file.waits) return ReadWhenReady(::fileno(file.file.get()), into, room, nullptr);
 #endif
-    char piece[1 << 16];
-    std::size_t got = 0;
-    while (bytes.size() <= maxBytes && (got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
-        bytes.append(piece, got);
+    const std::size_t got = std::fread(into, 1, room, file.file.get());
+    return got == 0 && std::ferror(file.file.get()) != 0 ? -1 : static_cast<long>(got);
+}
+
+// The whole file into bytes, at most maxBytes and one piece more; the system's error number when
+// it cannot be opened or read, else 0. It is read in pieces, so that a device without end costs no
+// more than maxBytes; a regular file at once, in a piece one byte longer than its size.
+int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& opened) {
+    constexpr std::size_t kPiece = 1 << 16;
+    const ReadingFile file = OpenForReading(path, nullptr);
+    opened = file.file != nullptr;
+    if (!opened) return LastSystemError();
+    std::size_t room = file.size >= 0 ? std::min(static_cast<std::size_t>(file.size), maxBytes) + 1 : kPiece;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + room);
+        const long got = ReadPiece(file, bytes.data() + at, room);
+        bytes.resize(at + static_cast<std::size_t>(std::max(got, 0L)));
+        if (got < 0) return LastSystemError();
+        // A file's piece that is not filled ended at the end of the file.
+        if (got == 0 || bytes.size() > maxBytes || (!file.waits && static_cast<std::size_t>(got) < room)) return 0;
+        room = kPiece;
     }
-    return std::ferror(file.get()) != 0 ? LastSystemError() : 0;
 }
 
 // The catalog's text as UTF-8 without its byte-order mark. Editors save "UTF-8 with BOM", and
@@ -87,6 +89,10 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::string ListedPath(const std::string& folder, std::string_view line) {
+#ifndef _WIN32
+    // A name is the bytes it is: one that is not absolute is inside the folder, whatever is there.
+    if (!line.starts_with('/')) return JoinPath(folder, line);
+#endif
     const std::vector<std::string> names = NamesOf(line);
     for (const std::string& name : names) {
         const std::string inFolder = JoinPath(folder, name);

@@ -3,10 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <future>
 #include <string>
-#include <system_error>
 
 #include "conversion/epoch_scales.h"
 #include "conversion/failure_detail.h"
@@ -116,12 +114,18 @@ PairOutcome EndWithPosition(const PairPaths& paths, const PairJob& job, PairOutp
     return FinishPair(paths, job.progress, outputs, position, result);
 }
 
-// A position file no larger than this holds no more epochs than wait without a taker, as every
-// epoch takes a line of a byte or more.
+// The position file holds no more epochs than wait without a taker (every epoch takes a line of a
+// byte or more), or its conversion fails at once: there is no file, or a folder. A pipe or a
+// device may hold any number.
 bool FitsBeforeDepth(const std::string& positionPath) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(FsPath(positionPath), error);
-    return !error && size <= EpochScales::kPutWithoutWaiting;
+    const KindAndSize position = KindAndSizeOf(positionPath);
+    switch (position.kind) {
+        case FileKind::Missing:
+        case FileKind::Folder: return true;
+        case FileKind::Special: return false;
+        case FileKind::Regular: break;
+    }
+    return position.size <= static_cast<std::int64_t>(EpochScales::kPutWithoutWaiting);
 }
 
 // The depth conversion of the pair, taking the position conversion's epochs from scales.

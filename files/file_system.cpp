@@ -192,15 +192,53 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 }
 
 FileKind KindOfFile(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(FsPath(path), error);
-    switch (status.type()) {
-        case fs::file_type::not_found:
-        case fs::file_type::none: return FileKind::Missing;
-        case fs::file_type::regular: return FileKind::Regular;
-        case fs::file_type::directory: return FileKind::Folder;
-        default: return error ? FileKind::Missing : FileKind::Special;
+    return KindAndSizeOf(path).kind;
+}
+
+FollowedPath Follow(const std::string& path) {
+    FollowedPath followed;
+#ifdef _WIN32
+    followed.path = FollowLinks(path);
+    followed.kind = KindOfFile(followed.path);
+    if (followed.kind != FileKind::Missing) followed.identity = IdentityOf(followed.path);
+#else
+    // One look at the folder entry tells most paths, which are no link.
+    followed.path = path;
+    struct stat status {};
+    if (path.find('\0') != std::string::npos || ::lstat(path.c_str(), &status) != 0) return followed;
+    if (S_ISLNK(status.st_mode)) {
+        followed.path = FollowLinks(path);
+        if (::stat(followed.path.c_str(), &status) != 0) return followed;
     }
+    followed.kind = S_ISREG(status.st_mode)   ? FileKind::Regular
+                    : S_ISDIR(status.st_mode) ? FileKind::Folder
+                                              : FileKind::Special;
+    followed.identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+#endif
+    return followed;
+}
+
+KindAndSize KindAndSizeOf(const std::string& path) {
+#ifdef _WIN32
+    std::error_code error;
+    const fs::path file = FsPath(path);
+    switch (fs::status(file, error).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none: return {};
+        case fs::file_type::regular: {
+            const std::uintmax_t size = fs::file_size(file, error);
+            return {FileKind::Regular, error ? 0 : static_cast<std::int64_t>(size)};
+        }
+        case fs::file_type::directory: return {FileKind::Folder, 0};
+        default: return {error ? FileKind::Missing : FileKind::Special, 0};
+    }
+#else
+    // The system's own call: this is asked of every file a run reads or writes.
+    struct stat status {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0) return {};
+    if (S_ISREG(status.st_mode)) return {FileKind::Regular, static_cast<std::int64_t>(status.st_size)};
+    return {S_ISDIR(status.st_mode) ? FileKind::Folder : FileKind::Special, 0};
+#endif
 }
 
 std::FILE* CreateNewFile(const std::string& path) {
@@ -223,13 +261,11 @@ std::FILE* CreateNewFile(const std::string& path) {
     }
     std::FILE* file = _fdopen(descriptor, "wb");
     if (!file) _close(descriptor);
-#else
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (!file) ::close(descriptor);
-#endif
     return file;
+#else
+    // "x": only a new file (O_EXCL), "e": not handed to programs the process starts (O_CLOEXEC).
+    return std::fopen(path.c_str(), "wbxe");
+#endif
 }
 
 void CopyOwnerAndAccessRights(const std::string& model, std::FILE* file) {
@@ -297,12 +333,20 @@ bool KeepAside(const std::string& path, const std::string& kept) {
 }
 
 bool RemoveFile(const std::string& path) {
+#ifdef _WIN32
     std::error_code error;
     return fs::remove(FsPath(path), error);
+#else
+    return path.find('\0') == std::string::npos && ::unlink(path.c_str()) == 0;
+#endif
 }
 
 bool IsAbsolutePath(const std::string& path) {
+#ifdef _WIN32
     return FsPath(path).has_root_directory();
+#else
+    return path.starts_with('/');
+#endif
 }
 
 int MakeFolders(const std::string& path) {

@@ -36,6 +36,23 @@ enum class FileKind { Missing, Regular, Folder, Special };  // Special: a device
 
 FileKind KindOfFile(const std::string& path);
 
+// A path with the links of its last part followed (FollowLinks), and the kind and identity of the
+// file there, from one look at a path that is no link.
+struct FollowedPath {
+    std::string path;
+    FileKind kind = FileKind::Missing;
+    std::optional<FileIdentity> identity;  // nothing when there is no file
+};
+FollowedPath Follow(const std::string& path);
+
+// The kind of the file path names, links followed, and the size of a regular one (else 0), from
+// one look at it.
+struct KindAndSize {
+    FileKind kind = FileKind::Missing;
+    std::int64_t size = 0;
+};
+KindAndSize KindAndSizeOf(const std::string& path);
+
 // Creates path as a new file for writing in binary mode; nullptr when it already exists or
 // cannot be created, so an existing file is never opened by mistake.
 std::FILE* CreateNewFile(const std::string& path);

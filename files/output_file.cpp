@@ -1,5 +1,7 @@
 #include "files/output_file.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +18,9 @@ namespace ostrel {
 namespace {
 
 // Bytes are collected up to this many before they are written. The buffer starts small, so a
-// catalog of small pairs allocates little, and takes its full size at once when a file needs it.
+// catalog of small pairs touches little memory, and doubles up to its full size as a file needs it.
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kFirstBufferSize = 1 << 16;
+constexpr std::size_t kFirstBufferSize = 1 << 10;
 constexpr std::string_view kTemporaryEnd = ".ostrelconv-partial";
 constexpr std::string_view kKeptEnd = ".ostrelconv-kept";
 constexpr std::string_view kLockEnd = ".ostrelconv-lock";
@@ -80,6 +82,10 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::create(const std::string& path) {
+    return create(path, Follow(path));
+}
+
+bool OutputFile::create(const std::string& path, const FollowedPath& target) {
     discard();
     failed_ = false;
     error_ = 0;
@@ -88,8 +94,8 @@ bool OutputFile::create(const std::string& path) {
         error_ = InvalidNameError();
         return false;
     }
-    finalPath_ = FollowLinks(path);
-    const FileKind kind = KindOfFile(finalPath_);
+    finalPath_ = target.path;
+    const FileKind kind = target.kind;
     switch (kind) {
         case FileKind::Folder: error_ = IsFolderError(); return false;
         case FileKind::Special:
@@ -128,6 +134,8 @@ bool OutputFile::create(const std::string& path) {
         return false;
     }
     if (writtenDirectly_) writtenPath_ = finalPath_;
+    // The bytes are collected here: a buffer of the library's would only copy them once more.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     return true;
 }
 
@@ -148,13 +156,16 @@ unsigned char* OutputFile::append(std::size_t bytes) {
     return room;
 }
 
-// Flushes the buffer when the bytes do not fit any more, and lets it grow from its first size to
-// its full size at once when a file needs more.
+// Flushes the buffer when the bytes do not fit any more, and lets it grow from its first size,
+// doubling, to its full size while a file needs more.
 void OutputFile::makeRoom(std::size_t bytes) {
     if (used_ + bytes <= capacity_) return;
-    if (capacity_ == kBufferSize || !file_) flushBuffer();
+    // A full buffer goes to the file, and so does one that even the full size could not hold
+    // beside the new bytes.
+    if (capacity_ == kBufferSize || used_ + bytes > kBufferSize || !file_) flushBuffer();
     if (used_ + bytes <= capacity_) return;
-    const std::size_t capacity = capacity_ == 0 && bytes <= kFirstBufferSize ? kFirstBufferSize : kBufferSize;
+    const std::size_t capacity =
+        std::min(kBufferSize, std::max({kFirstBufferSize, 2 * capacity_, std::bit_ceil(used_ + bytes)}));
     auto larger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
     if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
     buffer_ = std::move(larger);
@@ -224,14 +235,8 @@ bool OutputFile::keepPrevious() {
 
 bool OutputFile::place() {
     if (writtenDirectly_) return true;
-    placed_ = ReplaceFile(writtenPath_, finalPath_);
-    // A file that could not be put in place stays on the pending list, so that it goes through its
-    // folder's handle: the folder may be what moved.
-    if (placed_) {
-        DropPendingTemporaryFile(writtenPath_);
-    } else {
-        error_ = LastSystemError();
-    }
+    placed_ = PlacePendingTemporaryFile(writtenPath_, finalPath_);
+    if (!placed_) error_ = LastSystemError();
     return placed_;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/file_handle.h"
+#include "files/file_system.h"
 
 namespace ostrel {
 
@@ -31,6 +32,8 @@ public:
 
     // Starts the file that will replace path; false when it cannot be created.
     bool create(const std::string& path);
+    // The same for a caller that has looked at path already: target is Follow(path).
+    bool create(const std::string& path, const FollowedPath& target);
     void write(std::string_view bytes);
     // Room for the next bytes (at most 1 MiB), to be filled in place: they are part of the file
     // as soon as the caller has written them.

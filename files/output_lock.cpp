@@ -33,28 +33,27 @@ std::string Beside(const std::string& path, const std::string& name) {
 
 // A set cut off while its files were put in place: a previous file is kept aside while its new
 // file is not yet in place (the final name is missing, or still names the kept file).
-bool CutOffWhilePlaced(std::span<const std::string> finals, std::span<const std::string> kept) {
+bool CutOffWhilePlaced(std::span<const std::string> finals, std::span<const std::optional<FileIdentity>> kept) {
     for (std::size_t i = 0; i < finals.size(); ++i) {
-        const std::optional<FileIdentity> keptFile = IdentityOf(kept[i]);
-        if (!keptFile) continue;
+        if (!kept[i]) continue;
         const std::optional<FileIdentity> finalFile = IdentityOf(finals[i]);
-        if (!finalFile || *finalFile == *keptFile) return true;
+        if (!finalFile || *finalFile == *kept[i]) return true;
     }
     return false;
 }
 
-// Clears what a run of these outputs left when it was killed.
-void ClearLeftovers(std::span<const std::string> outputs) {
-    std::vector<std::string> finals, kept;
-    for (const std::string& output : outputs) {
-        const std::string final = FollowLinks(output);
+// Clears what a run of the outputs with these final paths (links followed) left when it was killed.
+void ClearLeftovers(std::span<const std::string> finals) {
+    std::vector<std::string> kept;
+    std::vector<std::optional<FileIdentity>> keptFiles;
+    for (const std::string& final : finals) {
         RemoveFile(Beside(final, TemporaryNameFor(NamePart(final))));
-        finals.push_back(final);
         kept.push_back(Beside(final, KeptNameFor(NamePart(final))));
+        keptFiles.push_back(IdentityOf(kept.back()));
     }
-    const bool putBack = CutOffWhilePlaced(finals, kept);
+    const bool putBack = CutOffWhilePlaced(finals, keptFiles);
     for (std::size_t i = 0; i < finals.size(); ++i) {
-        if (!IdentityOf(kept[i])) continue;
+        if (!keptFiles[i]) continue;
         // The rename of a second name onto the file it names does nothing: the name then goes.
         if (!putBack || ReplaceFile(kept[i], finals[i])) RemoveFile(kept[i]);
     }
@@ -69,9 +68,10 @@ OutputLock::Result OutputLock::take(std::span<const std::string> outputs) {
     for (const std::string& output : outputs)
         if (output.find('\0') != std::string::npos || OutputNameProblemOf(output) != OutputNameProblem::None)
             return Result::NotLocked;
-    const std::string first = FollowLinks(outputs.front());
-    const Result result = lockFile(Beside(first, "." + NamePart(first) + kLockEnd));
-    if (result == Result::Taken) ClearLeftovers(outputs);
+    std::vector<std::string> finals;
+    for (const std::string& output : outputs) finals.push_back(FollowLinks(output));
+    const Result result = lockFile(Beside(finals.front(), "." + NamePart(finals.front()) + kLockEnd));
+    if (result == Result::Taken) ClearLeftovers(finals);
     return result;
 }
 
@@ -135,9 +135,9 @@ OutputLock::Result OutputLock::lockFile(const std::string& path) {
 
 void OutputLock::release() {
     if (descriptor_ < 0) return;
-    // Removed while still locked, so that no export locks the file after it is gone.
-    DropPendingTemporaryFile(path_);
-    ::unlink(path_.c_str());
+    // Removed while still locked, so that no export locks the file after it is gone; through its
+    // folder's handle, as the folder may have been moved meanwhile.
+    RemovePendingTemporaryFile(path_);
     ::close(descriptor_);
     descriptor_ = -1;
     path_.clear();

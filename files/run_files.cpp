@@ -35,11 +35,9 @@ bool IsPlainAbsolutePath(std::string_view path) {
 #endif
 }
 
-// The file that writing path replaces: links followed, made absolute and plain, and on Windows,
-// whose file names ignore case, in one case.
-std::string OutputTarget(const std::string& path) {
-    const std::string followed = FollowLinks(path);
-    if (IsPlainAbsolutePath(followed)) return followed;
+// The file that writing path replaces, once followed is path with its links followed: made
+// absolute and plain, and on Windows, whose file names ignore case, in one case.
+std::string OutputTarget(const std::string& followed, const std::string& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(FsPath(followed), error);
     std::string target = Utf8Path(error ? FsPath(path) : absolute.lexically_normal());
@@ -64,8 +62,10 @@ RunFiles::OutputKey DigestOf(std::string_view text) {
     return {fnv, product ^ (product >> 31)};
 }
 
-RunFiles::OutputKey OutputKeyOf(const std::string& path) {
-    return DigestOf(OutputTarget(path));
+RunFiles::OutputKey OutputKeyOf(const std::string& followed, const std::string& path) {
+    // A catalog run's many outputs usually need no work and no copy.
+    if (IsPlainAbsolutePath(followed)) return DigestOf(followed);
+    return DigestOf(OutputTarget(followed, path));
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void RunFiles::addInput(const std::string& path) {
 }
 
 void RunFiles::addOutput(const std::string& path) {
-    outputs_.push_back(OutputKeyOf(path));
+    outputs_.push_back(OutputKeyOf(FollowLinks(path), path));
     sorted_ = false;
 }
 
@@ -116,13 +116,20 @@ bool RunFiles::isInput(const std::string& path) const {
 }
 
 bool RunFiles::mayWrite(const std::string& path) const {
-    if (isInput(path)) return false;
-    const auto [first, last] = std::equal_range(outputs_.begin(), outputs_.end(), OutputKeyOf(path));
+    return mayWrite(path, Follow(path));
+}
+
+bool RunFiles::mayWrite(const std::string& path, const FollowedPath& target) const {
+    sortAdded();
+    if (target.identity && std::binary_search(inputs_.begin(), inputs_.end(), *target.identity)) return false;
+    const auto [first, last] = std::equal_range(outputs_.begin(), outputs_.end(), OutputKeyOf(target.path, path));
     return last - first <= 1;
 }
 
 bool RunFiles::createOutput(OutputFile& file, const std::string& path) const {
-    return mayWrite(path) && file.create(path);
+    // The output is looked at once, for both questions.
+    const FollowedPath target = Follow(path);
+    return mayWrite(path, target) && file.create(path, target);
 }
 
 }  // namespace ostrel

@@ -52,6 +52,8 @@ public:
     };
 
 private:
+    // mayWrite() of path, which target names once followed.
+    bool mayWrite(const std::string& path, const FollowedPath& target) const;
     // Sorts what was added since the last question; the questions need sorted arrays. Both
     // conversions of a pair may ask at once, from two threads.
     void sortAdded() const;

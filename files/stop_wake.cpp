@@ -7,7 +7,9 @@
 
 #include "files/open_file.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <sys/stat.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -46,9 +48,10 @@ int WakeReadEnd() {
     return wakeReadEnd.load();
 }
 
-bool IsRegularOrMissing(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+// A pipe, a socket or a device: opening or reading it may wait. What cannot be looked at is
+// opened as a file, which fails with the reason.
+bool MayWait(const struct stat& status) {
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 // Opens a pipe or a device without waiting: a pipe opened for writing while nobody reads it is
@@ -65,6 +68,17 @@ int OpenWithoutWaiting(const std::string& path, bool forWriting, const StopReque
         pollfd wake{WakeReadEnd(), POLLIN, 0};
         ::poll(&wake, 1, kStopStepMilliseconds);
     }
+}
+
+std::FILE* OpenPipeOrDevice(const std::string& path, const char* mode, const StopRequest* stop) {
+    const bool forWriting = std::string_view(mode).starts_with('w');
+    const int descriptor = OpenWithoutWaiting(path, forWriting, stop);
+    if (descriptor < 0) return nullptr;
+    // Opened: from here reads wait with the stop (ReadWhenReady) and writes as the file takes them.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(descriptor, mode);
+    if (!file) ::close(descriptor);
+    return file;
 }
 #endif
 
@@ -128,16 +142,33 @@ std::FILE* OpenWaiting(const std::string& path, const char* mode, const StopRequ
     (void)stop;
     return OpenFile(path, mode);
 #else
-    if (path.find('\0') != std::string::npos || IsRegularOrMissing(path)) return OpenFile(path, mode);
-    const bool forWriting = std::string_view(mode).starts_with('w');
-    const int descriptor = OpenWithoutWaiting(path, forWriting, stop);
-    if (descriptor < 0) return nullptr;
-    // Opened: from here reads wait with the stop (ReadWhenReady) and writes as the file takes them.
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(descriptor, mode);
-    if (!file) ::close(descriptor);
-    return file;
+    struct stat status {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0 || !MayWait(status)) {
+        return OpenFile(path, mode);
+    }
+    return OpenPipeOrDevice(path, mode, stop);
 #endif
+}
+
+ReadingFile OpenForReading(const std::string& path, const StopRequest* stop) {
+    ReadingFile opened;
+#ifdef _WIN32
+    (void)stop;
+    opened.file.reset(OpenFile(path, "rb"));
+    struct _stat64 status {};
+    if (opened.file && _fstat64(_fileno(opened.file.get()), &status) == 0 && (status.st_mode & _S_IFREG) != 0) {
+        opened.size = status.st_size;
+    }
+#else
+    // The look that tells a pipe from a file also gives the size: the file is not looked at again.
+    struct stat status {};
+    const bool known = path.find('\0') == std::string::npos && ::stat(path.c_str(), &status) == 0;
+    opened.waits = known && MayWait(status);
+    if (known && S_ISREG(status.st_mode)) opened.size = status.st_size;
+    opened.file.reset(opened.waits ? OpenPipeOrDevice(path, "rb", stop) : OpenFile(path, "rb"));
+#endif
+    if (opened.file) std::setvbuf(opened.file.get(), nullptr, _IONBF, 0);
+    return opened;
 }
 
 }  // namespace ostrel

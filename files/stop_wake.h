@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "files/file_handle.h"
 #include "files/stop_request.h"
 
 namespace ostrel {
@@ -38,5 +40,19 @@ long ReadWhenReady(int descriptor, void* into, std::size_t bytes, const StopRequ
 // end, then waits for it as above, so that a pipe nobody opens blocks no stop. A regular file
 // opens as with OpenFile, and so does every file on Windows, which has no such wait. nullptr when it cannot be opened or the wait was stopped (errno EINTR).
 std::FILE* OpenWaiting(const std::string& path, const char* mode, const StopRequest* stop);
+
+// A file opened for reading by OpenForReading, and what its opening found out.
+struct ReadingFile {
+    FileHandle file;  // nullptr when it could not be opened, as with OpenWaiting
+    // A pipe or a device: it may keep a read waiting, so it is read with ReadWhenReady.
+    bool waits = false;
+    // The size of a regular file when it was opened; -1 for any other kind.
+    std::int64_t size = -1;
+};
+
+// Opens path for reading as OpenWaiting does. The library keeps no buffer of its own: the
+// callers read in large pieces into theirs, and the buffer would cost each file a look at its
+// size and a copy of every byte.
+ReadingFile OpenForReading(const std::string& path, const StopRequest* stop);
 
 }  // namespace ostrel

@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h makes ReplaceFile a macro for a function of its own, which would rename ours here.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,19 +26,26 @@ constexpr int kSlots = 32;
 constexpr std::size_t kLongestPath = 4096;
 
 // A slot is Free, being written or cleared by its owner (Busy), or holds a file (Held). A handler
-// reads only Held slots, whose fields no one changes.
+// reads only Held slots, whose fields no one changes but the atomic ones.
 enum SlotState : int { kFree, kBusy, kHeld };
 
-// A file is removed through a handle of its folder, with the file's name in it, which stays valid
-// wherever the folder is moved or renamed. Windows, which refuses to move a folder while a file in
-// it is being written, removes it by its path.
+// On Linux a file is removed through a handle of its folder, with the file's name in it, which
+// stays valid wherever the folder is moved or renamed. On Windows through a handle of the file
+// itself: a removal opens the file again from it, for deletion.
 #ifndef _WIN32
 constexpr int kNoFolder = -1;
 #endif
 
 struct Slot {
     std::atomic<int> state{kFree};
-#ifndef _WIN32
+#ifdef _WIN32
+    // The file, open for its attributes only and shared for everything, so that readers, the
+    // rename into place and the removal go on beside it; nullptr when it could not be opened or is
+    // closed. Whoever closes it takes it out first.
+    std::atomic<HANDLE> file{nullptr};
+    // Being renamed into place: its handle may name the final file already.
+    std::atomic<bool> placing{false};
+#else
     int folder = kNoFolder;
 #endif
     std::size_t nameStart = 0;  // where the file's name begins in path
@@ -50,7 +59,29 @@ extern "C" void RemovePendingTemporaryFilesAtExit() {
     RemovePendingTemporaryFiles();
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+HANDLE OpenToKeep(const std::string& path) {
+    const HANDLE file = CreateFileW(FsPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+// Marks the file for deletion through a handle of its own, which names it wherever it is; the
+// name goes when the last handle of the file is closed.
+bool MarkForDeletion(HANDLE file) {
+    const HANDLE deleting = ReOpenFile(file, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (deleting == INVALID_HANDLE_VALUE) return false;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const bool marked = SetFileInformationByHandle(deleting, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    CloseHandle(deleting);
+    return marked;
+}
+
+void CloseKept(Slot& slot) {
+    if (const HANDLE file = slot.file.exchange(nullptr)) CloseHandle(file);
+}
+#else
 int OpenFolderOf(const std::string& path) {
     const std::string folder = DirectoryPart(path);
 #ifdef O_PATH
@@ -63,9 +94,16 @@ int OpenFolderOf(const std::string& path) {
 #endif
 
 // Calls only what a signal handler may call. On Windows it runs on a thread, not in a handler: a
-// console handler and a window's message run as threads.
-void RemoveOne(const Slot& slot) {
+// console handler and a window's message run as threads. There the file's handle is closed too,
+// as the name of a file marked for deletion goes only with its last handle.
+void RemoveOne(Slot& slot) {
 #ifdef _WIN32
+    if (!slot.placing.load()) {
+        const HANDLE file = slot.file.exchange(nullptr);
+        const bool marked = file && MarkForDeletion(file);
+        if (file) CloseHandle(file);
+        if (marked) return;
+    }
     DeleteFileW(FsPath(slot.path).c_str());
 #else
     if (slot.folder == kNoFolder) ::unlink(slot.path);
@@ -80,11 +118,14 @@ Slot* HeldSlotOf(const std::string& path) {
     return nullptr;
 }
 
-// Takes the slot off the list, with its folder.
+// Takes the slot off the list, with its handle.
 void Release(Slot& slot) {
     int expected = kHeld;
     if (!slot.state.compare_exchange_strong(expected, kBusy)) return;
-#ifndef _WIN32
+#ifdef _WIN32
+    CloseKept(slot);
+    slot.placing.store(false);
+#else
     if (slot.folder != kNoFolder) ::close(slot.folder);
     slot.folder = kNoFolder;
 #endif
@@ -101,7 +142,9 @@ bool AddPendingTemporaryFile(const std::string& path) {
         if (!slot.state.compare_exchange_strong(expected, kBusy)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
         slot.nameStart = path.size() - NamePart(path).size();
-#ifndef _WIN32
+#ifdef _WIN32
+        slot.file.store(OpenToKeep(path));
+#else
         slot.folder = OpenFolderOf(path);
 #endif
         slot.state.store(kHeld);
@@ -110,8 +153,20 @@ bool AddPendingTemporaryFile(const std::string& path) {
     return false;
 }
 
-void DropPendingTemporaryFile(const std::string& path) {
-    if (Slot* slot = HeldSlotOf(path)) Release(*slot);
+bool PlacePendingTemporaryFile(const std::string& path, const std::string& to) {
+    Slot* slot = HeldSlotOf(path);
+#ifdef _WIN32
+    if (slot) slot->placing.store(true);
+#endif
+    if (!ReplaceFile(path, to)) {
+        // The file stays on the list, to go through its handle: its folder may be what moved.
+#ifdef _WIN32
+        if (slot) slot->placing.store(false);
+#endif
+        return false;
+    }
+    if (slot) Release(*slot);
+    return true;
 }
 
 void RemovePendingTemporaryFile(const std::string& path) {

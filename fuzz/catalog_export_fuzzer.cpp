@@ -71,15 +71,14 @@ void RequireOutputsOfPair(std::size_t pair) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchFolder& folder = ScratchFolder::instance();
+    ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const std::vector<std::string_view> pieces = Split(data, size, kSeparator, 2 + std::size(kDataFiles));
     const std::string positionCatalog = CatalogOf(pieces[0]);
     const std::string depthCatalog = CatalogOf(pieces[1]);
-    InputSnapshot snapshot;
-    snapshot.write("pos.log", positionCatalog);
-    snapshot.write("dpt.log", depthCatalog);
-    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) snapshot.write(kDataFiles[i], pieces[2 + i]);
+    folder.writeInput("pos.log", positionCatalog);
+    folder.writeInput("dpt.log", depthCatalog);
+    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) folder.writeInput(kDataFiles[i], pieces[2 + i]);
 
     testing::RecordingExport run;
     run.request.positionInput = folder.path("pos.log");
@@ -88,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExportReport& report = run.execute();
     RequireMismatchesDisagree(run);
 
-    snapshot.requireUnchanged();
+    folder.requireInputsUnchanged();
     const auto exportList = folder.read("out.log");
     const std::size_t converted = exportList ? RequireExportList(*exportList) : 0;
     Require(!exportList || converted > 0, "an export list only when a pair was put in place");

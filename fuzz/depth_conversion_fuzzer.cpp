@@ -54,11 +54,10 @@ void RequireConverted(const ConversionResult& result, const testing::RecordingEx
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchFolder& folder = ScratchFolder::instance();
+    ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const std::string_view depthFile(reinterpret_cast<const char*>(data), size);
-    InputSnapshot snapshot;
-    snapshot.write("run.csv", depthFile);
+    folder.writeInput("run.csv", depthFile);
 
     testing::RecordingExport run;
     RunFiles files;
@@ -68,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ConvertDepthData({folder.path("run.csv"), folder.path("run.bin"), {kDraft, 0, 0}}, files, output, run);
     output.commit();
 
-    snapshot.requireUnchanged();
+    folder.requireInputsUnchanged();
     const auto soundingFile = folder.read("run.bin");
     Require(soundingFile.has_value(), "the sounding file exists once the depth file could be read");
     RequireSoundingRecords(*soundingFile, kDraft);

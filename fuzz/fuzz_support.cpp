@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/output_file.h"
 #include "sounding/sounding_record.h"
 
 namespace ostrel::fuzz {
@@ -54,38 +55,93 @@ ScratchFolder::ScratchFolder() {
 }
 
 ScratchFolder::~ScratchFolder() {
+    for (const Input& input : inputs_) close(input.descriptor);
     closedir(listing_);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
 
 // The folder's files are listed, read, written and removed with the system's own calls (fuzzing
-// runs on Linux): this runs for every input, so it must cost little beside the conversions it
-// checks.
+// runs on Linux), by their names in the folder: this runs for every input, so it must cost little
+// beside the conversions it checks.
 
-void ScratchFolder::clear() const {
+void ScratchFolder::clear() {
     // Read from its start, the listing shows the folder as it is now.
     rewinddir(listing_);
-    // Inputs and outputs are files; a catalog's outputs could only be folders if the export made them.
+    // Outputs are files; a catalog's outputs could only be folders if the export made them.
     while (const dirent* entry = readdir(listing_)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") unlinkat(dirfd(listing_), entry->d_name, 0);
+        if (name != "." && name != ".." && !inputNamed(name)) unlinkat(folder(), entry->d_name, 0);
     }
+    for (Input& input : inputs_) input.written = false;
 }
 
 std::string ScratchFolder::path(std::string_view name) const {
     return rootText_ + "/" + std::string(name);
 }
 
-void ScratchFolder::write(std::string_view name, std::string_view bytes) const {
-    const int file = open(path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+ScratchFolder::Input* ScratchFolder::inputNamed(std::string_view name) {
+    for (Input& input : inputs_) {
+        if (input.name == name) return &input;
+    }
+    return nullptr;
+}
+
+void ScratchFolder::forget(Input& input) {
+    close(input.descriptor);
+    inputs_.erase(inputs_.begin() + (&input - inputs_.data()));
+}
+
+void ScratchFolder::writeInput(std::string_view name, std::string_view bytes) {
+    Input* input = inputNamed(name);
+    if (!input) {
+        const int file = openat(folder(), std::string(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        struct stat status {};
+        Require(file >= 0 && fstat(file, &status) == 0, "the scratch folder takes the input's files");
+        input = &inputs_.emplace_back(Input{std::string(name), file, status.st_ino, {}, false});
+    }
+    input->written = true;
+    if (input->bytes == bytes) return;
+    // The same file takes the new bytes: its name, checked after the run, stays its own.
+    const bool written = pwrite(input->descriptor, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    Require(written && ftruncate(input->descriptor, static_cast<off_t>(bytes.size())) == 0,
+            "the scratch folder takes the input's files");
+    input->bytes.assign(bytes);
+}
+
+void ScratchFolder::write(std::string_view name, std::string_view bytes) {
+    if (Input* input = inputNamed(name)) forget(*input);
+    const int file = openat(folder(), std::string(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Require(file >= 0, "the scratch folder takes the input's files");
     const bool written = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     Require(close(file) == 0 && written, "the scratch folder takes the input's files");
 }
 
+void ScratchFolder::requireInputsUnchanged() {
+    rewinddir(listing_);
+    std::size_t named = 0;
+    while (const dirent* entry = readdir(listing_)) {
+        Require(!IsTemporaryName(entry->d_name), "no unfinished, kept or lock file is left");
+        if (const Input* input = inputNamed(entry->d_name)) {
+            Require(entry->d_ino == input->file, "no input file is replaced");
+            ++named;
+        }
+    }
+    Require(named == inputs_.size(), "no input file is removed");
+    std::string bytes;
+    for (const Input& input : inputs_) {
+        Require(input.written, "every run writes the same inputs");
+        // One byte more than it held tells a file that grew.
+        bytes.resize(input.bytes.size() + 1);
+        const ssize_t got = pread(input.descriptor, bytes.data(), bytes.size(), 0);
+        Require(got == static_cast<ssize_t>(input.bytes.size()) &&
+                    std::string_view(bytes).substr(0, input.bytes.size()) == input.bytes,
+                "no input file changed");
+    }
+}
+
 std::optional<std::string> ScratchFolder::read(std::string_view name) const {
-    const int file = open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int file = openat(folder(), std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     struct stat status {};
     std::optional<std::string> bytes;
@@ -99,8 +155,8 @@ std::optional<std::string> ScratchFolder::read(std::string_view name) const {
 }
 
 bool ScratchFolder::exists(std::string_view name) const {
-    std::error_code error;
-    return fs::exists(path(name), error);
+    struct stat status {};
+    return fstatat(folder(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void RequireMismatchesDisagree(const testing::RecordingExport& run) {
@@ -121,17 +177,6 @@ std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, 
     pieces.push_back(rest);
     pieces.resize(parts);
     return pieces;
-}
-
-void InputSnapshot::write(std::string_view name, std::string_view bytes) {
-    ScratchFolder::instance().write(name, bytes);
-    bytes_.emplace(std::string(name), std::string(bytes));
-}
-
-void InputSnapshot::requireUnchanged() const {
-    for (const auto& [name, before] : bytes_) {
-        Require(ScratchFolder::instance().read(name) == before, "no input file changed");
-    }
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <dirent.h>
+#include <sys/types.h>
 
 #include "support/recording_export.h"
 
@@ -21,29 +21,52 @@ namespace ostrel::fuzz {
 // Stops the run with what did not hold, so that the fuzzing engine keeps the input as a crash.
 void Require(bool holds, std::string_view what);
 
-// A folder of this process alone, emptied before every input and removed when the process ends.
+// A folder of this process alone, removed when the process ends. It holds the files of one input:
+// the inputs, which the run may read but must never change, and what the run writes. The inputs
+// are kept open from one input to the next and written again only when their bytes change, as
+// most inputs the fuzzing engine tries change one of them: every file call saved here is time
+// for the conversions it checks.
 class ScratchFolder {
 public:
     static ScratchFolder& instance();
 
-    void clear() const;
+    // Removes every file but the inputs, before an input is run.
+    void clear();
     // The folder itself, without a separator at its end.
     const std::string& root() const { return rootText_; }
     std::string path(std::string_view name) const;
-    void write(std::string_view name, std::string_view bytes) const;
+    // An input of the run. Every run writes the same inputs (a name written by write() is none).
+    void writeInput(std::string_view name, std::string_view bytes);
+    // A file the run may change.
+    void write(std::string_view name, std::string_view bytes);
+    // Every input still holds its bytes under its name, and no unfinished, kept or lock file of an
+    // output is left in the folder.
+    void requireInputsUnchanged();
     // The bytes of a file, nothing when there is no such file.
     std::optional<std::string> read(std::string_view name) const;
     bool exists(std::string_view name) const;
 
 private:
+    struct Input {
+        std::string name;
+        int descriptor = -1;
+        ino_t file = 0;
+        std::string bytes;
+        bool written = false;  // by the run under way
+    };
+
     ScratchFolder();
     ~ScratchFolder();
+    int folder() const { return dirfd(listing_); }
+    Input* inputNamed(std::string_view name);
+    void forget(Input& input);
 
     std::filesystem::path root_;
     std::string rootText_;
     // The folder, listed again by every clear(): opening it anew would allocate its listing
-    // buffer for every input.
+    // buffer for every input. Its descriptor serves every file call of the harness.
     DIR* listing_ = nullptr;
+    std::vector<Input> inputs_;
 };
 
 // The count mismatch boxes the export showed: one for a pair whose counts disagree, none else.
@@ -60,18 +83,6 @@ bool IsOneOf(std::string_view status, const std::array<std::string_view, N>& mes
 // The bytes of the input cut at every separator into at most parts pieces; the last piece keeps
 // the rest, separators included. Missing pieces are empty.
 std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, char separator, std::size_t parts);
-
-// Files an export may read but must never change, with their bytes before the run.
-class InputSnapshot {
-public:
-    // Writes the input file into the scratch folder and keeps its bytes; reading them back would
-    // cost every input a file operation more per file.
-    void write(std::string_view name, std::string_view bytes);
-    void requireUnchanged() const;
-
-private:
-    std::map<std::string, std::optional<std::string>, std::less<>> bytes_;
-};
 
 // Lines as the line reader sees them: a CR directly before the line feed is dropped, a last line
 // without a line feed counts, and a file that ends with a line feed has no empty line after it.

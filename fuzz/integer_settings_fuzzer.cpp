@@ -90,13 +90,13 @@ void RequireRecordsHold(std::string_view soundingFile, std::int16_t draft, std::
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchFolder& folder = ScratchFolder::instance();
+    ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const bool scalesFromFile = size == 0 || (data[0] & 1) == 0;
     const std::vector<std::string_view> texts =
         Split(size == 0 ? data : data + 1, size == 0 ? 0 : size - 1, kSeparator, 3);
-    folder.write("pos.csv", PositionFile());
-    folder.write("dpt.csv", DepthFile());
+    folder.writeInput("pos.csv", PositionFile());
+    folder.writeInput("dpt.csv", DepthFile());
 
     testing::RecordingExport run;
     run.request.positionInput = folder.path("pos.csv");
@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.request.outputName = "out";
     run.request.settings = {std::string(texts[0]), std::string(texts[1]), std::string(texts[2]), scalesFromFile};
     const ExportReport& report = run.execute();
+    folder.requireInputsUnchanged();
 
     const Expected draft = ExpectedSetting(texts[0]);
     const Expected scaleWidth = ExpectedSetting(texts[1]);

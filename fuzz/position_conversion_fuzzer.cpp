@@ -172,17 +172,16 @@ void RequireScales(std::string_view after, std::string_view before, const std::v
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchFolder& folder = ScratchFolder::instance();
+    ScratchFolder& folder = ScratchFolder::instance();
     folder.clear();
     const Options options = OptionsOf(data, size);
     const std::string_view positionFile =
         size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string soundingBefore = SoundingFile(options.soundingRecords);
-    InputSnapshot snapshot;
-    snapshot.write("run.csv", positionFile);
+    folder.writeInput("run.csv", positionFile);
     // The sounding file is an input only when the scales are typed: it is not to be patched.
     if (options.scalesFromFile) folder.write("run.bin", soundingBefore);
-    else snapshot.write("run.bin", soundingBefore);
+    else folder.writeInput("run.bin", soundingBefore);
 
     testing::RecordingExport run;
     RunFiles files;
@@ -194,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         soundingPath, {folder.path("run.csv"), folder.path("run.raw")}, files, output, run);
     output.commit();
 
-    snapshot.requireUnchanged();
+    folder.requireInputsUnchanged();
     const auto inputLines = DataLines(positionFile, kHeaderLines);
     const auto rawText = folder.read("run.raw");
     Require(rawText.has_value(), "the raw survey file exists once the position file could be read");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ namespace ostrel {
 enum class SurveyFileKind { Position, Depth, Neither };
 
 SurveyFileKind KindOfSurveyFile(const std::string& path);
+// The same told from the first bytes of a file, or all of them (whole); nothing when they end
+// before the lines that tell.
+std::optional<SurveyFileKind> KindOfSurveyText(std::string_view start, bool whole);
 
 // The times of day a file covers, in milliseconds: its first and its last epoch. A file that
 // passes midnight is one span whose last time is past 86,400,000.

@@ -50,6 +50,13 @@ std::optional<std::int32_t> LineTime(std::string_view line, SurveyFileKind kind)
     return kind == SurveyFileKind::Position ? PositionLineTime(line) : DepthLineTime(line);
 }
 
+// What a file is, when its line of that number is the first data line of a kind.
+std::optional<SurveyFileKind> KindOfLine(int number, std::string_view line) {
+    if (number == kPositionDataLine && PositionLineTime(line)) return SurveyFileKind::Position;
+    if (number == kDepthDataLine && DepthLineTime(line)) return SurveyFileKind::Depth;
+    return std::nullopt;
+}
+
 // The time of the file's first data line.
 std::optional<std::int32_t> FirstTime(const std::string& path, SurveyFileKind kind) {
     LineReader reader(path);
@@ -100,8 +107,19 @@ SurveyFileKind KindOfSurveyFile(const std::string& path) {
     LineReader reader(path);
     std::string_view line;
     for (int number = 1; number <= kDepthDataLine && reader.next(line); ++number) {
-        if (number == kPositionDataLine && PositionLineTime(line)) return SurveyFileKind::Position;
-        if (number == kDepthDataLine && DepthLineTime(line)) return SurveyFileKind::Depth;
+        if (const std::optional<SurveyFileKind> kind = KindOfLine(number, line)) return *kind;
+    }
+    return SurveyFileKind::Neither;
+}
+
+std::optional<SurveyFileKind> KindOfSurveyText(std::string_view start, bool whole) {
+    for (int number = 1; number <= kDepthDataLine && !start.empty(); ++number) {
+        const std::size_t lineFeed = start.find('\n');
+        if (lineFeed == std::string_view::npos && !whole) return std::nullopt;
+        std::string_view line = start.substr(0, lineFeed);
+        if (lineFeed != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (const std::optional<SurveyFileKind> kind = KindOfLine(number, line)) return *kind;
+        start.remove_prefix(lineFeed == std::string_view::npos ? start.size() : lineFeed + 1);
     }
     return SurveyFileKind::Neither;
 }

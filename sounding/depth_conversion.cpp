@@ -1,10 +1,9 @@
 #include "sounding/depth_conversion.h"
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "conversion/failure_detail.h"
 #include "files/file_system.h"
@@ -25,13 +24,6 @@ constexpr int kHeaderLines = 3;
 constexpr std::size_t kCharactersBeforeSamples = 2;
 // How often the share of the depth file read is told: about every 500 KiB.
 constexpr std::int64_t kRecordsPerShare = 1024;
-
-// The size of a file, 0 when it has none (a pipe) or it is unknown.
-std::int64_t SizeOf(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(FsPath(path), error);
-    return error ? 0 : static_cast<std::int64_t>(size);
-}
 
 // One data line as a whole sounding record, written straight into the sounding file, with its
 // time of day; nothing written, and the reason, when the line lacks its time, its commas or some
@@ -97,7 +89,8 @@ ConversionResult ConvertDepthData(const DepthConversion& conversion, const RunFi
                       CreateFailureDetail(kSoundingFileName, soundingPath, files, soundingFile));
     }
 
-    const std::int64_t depthSize = SizeOf(depthPath);
+    // 0 for a pipe, which has no size.
+    const std::int64_t depthSize = std::max<std::int64_t>(depthFile.size(), 0);
     std::int64_t records = 0;
     std::string_view line;
     std::optional<PositionEpoch> positionEpoch;

@@ -8,10 +8,6 @@
 #include "files/system_error.h"
 #include "sounding/sounding_record.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 namespace ostrel::sounding {
 
 namespace {
@@ -24,16 +20,15 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 
 }  // namespace
 
-RecordReader::RecordReader(const std::string& path) : file_(OpenWaiting(path, "rb", nullptr)) {
-    if (!file_) {
+RecordReader::RecordReader(const std::string& path) {
+    ReadingFile opened = OpenForReading(path, nullptr);
+    if (!opened.file) {
         error_ = LastSystemError();
         return;
     }
+    file_ = std::move(opened.file);
+    waits_ = opened.waits;
     buffer_.resize(kRecordsPerRead * kRecordSize);
-#ifndef _WIN32
-    struct stat status {};
-    waits_ = ::fstat(::fileno(file_.get()), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-#endif
 }
 
 // What is there, up to bytes; a pipe or a device is waited for until it delivers or a stop wakes

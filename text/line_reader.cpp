@@ -7,10 +7,6 @@
 #include "files/stop_wake.h"
 #include "files/system_error.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 namespace ostrel {
 
 namespace {
@@ -19,28 +15,26 @@ constexpr std::size_t kChunk = 1 << 16;
 // The longest line with its CR LF.
 constexpr std::size_t kLargestBuffer = LineReader::kMaxLineLength + 2;
 
-// A pipe, a socket or a device: it may keep a read waiting for as long as it delivers nothing.
-bool MayKeepAReadWaiting(std::FILE* file) {
-#ifdef _WIN32
-    (void)file;  // read as a file: Windows has no waiting with a timeout for every kind of handle
-    return false;
-#else
-    struct stat status {};
-    return ::fstat(::fileno(file), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-#endif
+// Room for the whole file and the look at its end, when it is smaller than a piece: a catalog of
+// small files then touches little memory.
+std::size_t FirstBufferSize(std::int64_t fileSize) {
+    if (fileSize < 0 || fileSize >= static_cast<std::int64_t>(kChunk)) return kChunk;
+    return static_cast<std::size_t>(fileSize) + 1;
 }
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, const StopRequest* stop)
-    : file_(OpenWaiting(path, "rb", stop)), stop_(stop) {
-    if (!file_) {
+LineReader::LineReader(const std::string& path, const StopRequest* stop) : stop_(stop) {
+    ReadingFile opened = OpenForReading(path, stop);
+    if (!opened.file) {
         error_ = LastSystemError();
         return;
     }
-    waits_ = MayKeepAReadWaiting(file_.get());
-    buffer_ = std::make_unique_for_overwrite<char[]>(kChunk);
-    capacity_ = kChunk;
+    file_ = std::move(opened.file);
+    waits_ = opened.waits;
+    size_ = opened.size;
+    capacity_ = FirstBufferSize(size_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     fill();
     if (failed_) {
         file_.reset();
@@ -57,8 +51,11 @@ bool LineReader::fill() {
         begin_ = 0;
         end_ = rest;
     }
-    if (end_ == capacity_) grow();
+    // A file that grew since it was opened is read in full pieces again.
+    if (end_ == capacity_ || (filledRoom_ && capacity_ < kChunk)) grow();
+    const std::size_t room = capacity_ - end_;
     const std::size_t got = readMore();
+    filledRoom_ = got == room;
     end_ += got;
     if (got == 0) {
         if (std::ferror(file_.get())) {
@@ -82,10 +79,14 @@ std::size_t LineReader::readMore() {
         return 0;
     }
 #endif
-    return std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
+    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
+    // A read short of its room met the end of the file: no read is needed to find it again.
+    atEof_ = std::feof(file_.get()) != 0;
+    return got;
 }
 
-// Doubles the buffer for a line that fills it, up to the longest line.
+// Doubles the buffer for a line that fills it, up to the longest line, or for a file longer than
+// its first size.
 void LineReader::grow() {
     const std::size_t capacity = std::min(capacity_ * 2, kLargestBuffer);
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);

@@ -41,6 +41,8 @@ public:
     bool failed() const { return failed_; }
     // A line longer than kMaxLineLength ended the lines early.
     bool lineTooLong() const { return tooLong_; }
+    // The size of the file when it was opened; -1 for a pipe or a device, which have none.
+    std::int64_t size() const { return size_; }
     // The system's error number of a failed open or read (LastSystemError), 0 when there was none.
     int error() const { return error_; }
     // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
@@ -60,12 +62,15 @@ private:
     const StopRequest* stop_ = nullptr;
     // Set for a pipe or a device: it is read as it delivers, each wait ended by a stop.
     bool waits_ = false;
+    std::int64_t size_ = -1;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEof_ = false;
+    // The last read filled all the room it had: the file is longer than the buffer was sized for.
+    bool filledRoom_ = false;
     bool failed_ = false;
     bool tooLong_ = false;
     int error_ = 0;

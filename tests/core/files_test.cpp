@@ -6,6 +6,7 @@
 
 #include "files/file_system.h"
 #include "files/output_file.h"
+#include "files/output_lock.h"
 #include "files/run_files.h"
 #include "files/temporary_files.h"
 #include "support/temp_folder.h"
@@ -35,6 +36,26 @@ TEST_F(OutputFileTest, WritesEveryByteUnchanged) {
     EXPECT_FALSE(out.failed());
     EXPECT_TRUE(out.commit());
     EXPECT_EQ(folder.read("out.bin"), bytes);
+}
+
+// Room asked for while the buffer holds bytes already: the buffer grows, or goes to the file first
+// when even its full size could not hold both (an address sanitizer sees any byte written past it).
+TEST_F(OutputFileTest, RoomForLargeAppendsWhileTheBufferIsPartFull) {
+    const std::size_t kFullBuffer = 1 << 20;
+    for (const std::size_t before : {std::size_t{1}, std::size_t{3000}, std::size_t{70000}, kFullBuffer - 1}) {
+        SCOPED_TRACE(before);
+        std::string expected(before, 'a');
+        OutputFile out;
+        ASSERT_TRUE(out.create(folder.path("out.bin")));
+        out.write(expected);
+        for (const std::size_t room : {kFullBuffer - 1000, std::size_t{5000}, kFullBuffer}) {
+            unsigned char* into = out.append(room);
+            for (std::size_t i = 0; i < room; ++i) into[i] = static_cast<unsigned char>('0' + i % 10);
+            for (std::size_t i = 0; i < room; ++i) expected += static_cast<char>('0' + i % 10);
+        }
+        ASSERT_TRUE(out.commit());
+        EXPECT_TRUE(folder.read("out.bin") == expected);
+    }
 }
 
 TEST_F(OutputFileTest, ReplacesTheFinalFileOnlyWhenCommitted) {
@@ -179,7 +200,50 @@ TEST_F(OutputFileTest, PartialFileGoesWhereverItsFolderWasMoved) {
 }
 #endif
 
+// The process's current folder changed during the run, as a file chooser may change it: an
+// unfinished file named by a relative path still goes, through its folder's handle or its own.
+TEST_F(OutputFileTest, PartialFileGoesWhateverTheCurrentFolderBecomes) {
+    const struct {
+        const char* name;
+        void (*end)(OutputFile& output);
+    } ends[] = {
+        {"discarded", [](OutputFile& output) { output.discard(); }},
+        {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
+        {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
+    };
+    fs::create_directory(folder.path("day"));
+    fs::create_directory(folder.path("elsewhere"));
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        OutputFile output;
+        {
+            const testing::WorkingFolder survey(folder.root());
+            ASSERT_TRUE(output.create(Utf8Path(fs::path("day") / "o.bin")));
+            output.write("unfinished");
+            ASSERT_TRUE(output.close());
+            const testing::WorkingFolder other(folder.root() / "elsewhere");
+
+            end.end(output);
+        }
+        EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+        output.discard();
+    }
+}
+
 #ifndef _WIN32
+// A lock's folder moved while the lock is held: its file still goes when it is let go.
+TEST_F(OutputFileTest, LockFileGoesWhereverItsFolderWasMoved) {
+    fs::create_directory(folder.path("day"));
+    OutputLock lock;
+    const std::string outputs[] = {folder.path("day/o.bin"), folder.path("day/o.raw")};
+    ASSERT_EQ(lock.take(outputs), OutputLock::Result::Taken);
+    fs::rename(folder.path("day"), folder.path("moved"));
+
+    lock.release();
+
+    EXPECT_EQ(folder.temporaryFiles(), std::vector<std::string>{});
+}
+
 TEST_F(OutputFileTest, ExitRemovesThePendingFiles) {
     const pid_t child = ::fork();
     if (child == 0) {
