@@ -1,6 +1,6 @@
 #include "app/file_dialog.h"
 
-#include <optional>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -14,7 +14,7 @@ namespace ostrel::app {
 
 namespace {
 
-std::optional<QString> nextFileName;
+FileDialog::Answer nextAnswer;
 
 // Qt's file dialog can leave its completion list open behind it: a file chosen with Enter in the
 // list completes the name, which opens the list again as the dialog closes. Left open, the list
@@ -34,19 +34,16 @@ QString RunModally(QFileDialog& dialog) {
 }  // namespace
 
 QString FileDialog::chooseFile(QFileDialog& dialog) {
-    QString chosen;
-    if (nextFileName) {
-        chosen = *nextFileName;
-        nextFileName.reset();
-    } else {
-        chosen = RunModally(dialog);
-    }
-    if (!chosen.isEmpty()) dialog.selectFile(chosen);
-    return chosen;
+    if (nextAnswer) return std::exchange(nextAnswer, nullptr)(dialog);
+    return RunModally(dialog);
+}
+
+void FileDialog::answerNextWith(Answer answer) {
+    nextAnswer = std::move(answer);
 }
 
 void FileDialog::setNextFileName(const QString& fileName) {
-    nextFileName = fileName;
+    answerNextWith([fileName](const QFileDialog&) { return fileName; });
 }
 
 void FileDialog::keepSettingsWithinTheRun() {

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QFileDialog;
 
 namespace ostrel::app {
 
-// Runs a file-open dialog. A test can give the answer of the next run in advance, so the dialog
-// is not shown and no modal loop is entered.
+// Runs a file dialog. A test can answer the next run in advance: the dialog, set up as it would
+// show, is given to the answer instead of being shown, and no modal loop is entered.
 class FileDialog {
 public:
-    // Runs dialog modally. Returns the full path of the file the user confirmed, or an empty
-    // text when the user cancelled. A confirmed file stays selected, so the next run starts there.
+    // What the user confirms in a dialog set up as given; empty for Cancel.
+    using Answer = std::function<QString(const QFileDialog& dialog)>;
+
+    // Runs dialog modally. Returns the full path of the file or folder the user confirmed, or an
+    // empty text when the user cancelled.
     static QString chooseFile(QFileDialog& dialog);
 
+    // The next chooseFile returns what answer returns for its dialog.
+    static void answerNextWith(Answer answer);
     // The next chooseFile returns fileName at once; an empty fileName answers as Cancel does.
     static void setNextFileName(const QString& fileName);
 
@@ -22,8 +29,7 @@ public:
     // settings folder) when it is made, and writes them back whenever one is destroyed, whatever
     // its options. Where those settings are files (Linux and other X11 and Wayland systems), the
     // user's Qt settings of this run go into a temporary folder that is removed when the program
-    // ends: the dialog remembers its folder within the run, and nothing of it is written to the
-    // home folder, by the program or by its tests.
+    // ends: nothing of the dialog is written to the home folder, by the program or by its tests.
     static void keepSettingsWithinTheRun();
 };
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -33,6 +35,10 @@ std::vector<std::string> LocalFilePaths(const QMimeData* data) {
     return paths;
 }
 
+bool IsFolder(const std::string& path) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).isDir();
+}
+
 // Only the paths are taken, so the drop is a copy: a file manager must never delete the files
 // after a move.
 bool AcceptAsCopy(QDropEvent& event) {
@@ -59,7 +65,7 @@ bool LocalFileDrop::eventFilter(QObject* watched, QEvent* event) {
             auto& drop = *static_cast<QDropEvent*>(event);
             if (!AcceptAsCopy(drop)) return false;
             const std::vector<std::string> paths = LocalFilePaths(drop.mimeData());
-            if (paths.size() == 1) {
+            if (paths.size() == 1 && !IsFolder(paths.front())) {
                 SetPathField(edit_, paths.front());
             } else {
                 placeSeveral_(paths);

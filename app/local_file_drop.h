@@ -13,8 +13,9 @@ namespace ostrel::app {
 
 // Lets a file dragged from a file manager be dropped onto an edit control: the control's whole text
 // becomes the file's full local path, as if the file had been chosen with the browse button.
-// Several files dropped together go to placeSeveral (UTF-8 paths), which puts each where it
-// belongs. Drops of anything else are left to the edit control.
+// Several files dropped together, and a folder (a day's survey folder), go to placeSeveral (the
+// paths' bytes), which puts each where it belongs. Drops of anything else are left to the edit
+// control.
 class LocalFileDrop : public QObject {
     Q_OBJECT
 

@@ -61,12 +61,12 @@ void MessageBox::show(QWidget* owner, QMessageBox::Icon icon, const QString& cap
 }
 
 bool MessageBox::ask(QWidget* owner, const QString& caption, const QString& text, const QString& detail,
-                     const QString& first, const QString& second) {
+                     const QString& first, const QString& second, QMessageBox::Icon icon) {
     if (activeRecorder != nullptr) {
-        activeRecorder->shown_.append({owner, QMessageBox::Question, caption, text, detail});
+        activeRecorder->shown_.append({owner, icon, caption, text, detail});
         return activeRecorder->answer_;
     }
-    QMessageBox box(QMessageBox::Question, caption, QString(), QMessageBox::NoButton, owner);
+    QMessageBox box(icon, caption, QString(), QMessageBox::NoButton, owner);
     SetTexts(box, text, detail);
     const QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton* secondButton = box.addButton(second, QMessageBox::RejectRole);

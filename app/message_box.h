@@ -45,7 +45,7 @@ public:
     // A question with two answers, the second one the default and the answer of Escape. True when
     // the user chose the first one.
     static bool ask(QWidget* owner, const QString& caption, const QString& text, const QString& detail,
-                    const QString& first, const QString& second);
+                    const QString& first, const QString& second, QMessageBox::Icon icon = QMessageBox::Question);
     // Closes the question ask shows, if one is open, as the user's Escape would.
     static void closeQuestion();
 };

@@ -19,6 +19,19 @@
 #include "text/utf8.h"
 #include "version/version.h"
 
+// The draft and scale options, alike in the help of a pair and of a folder. A macro, as it is
+// joined with the rest of each help text at compile time.
+#define OSTREL_HELP_SETTING_OPTIONS \
+    "  --draft CM          draft in centimetres, stored in every sounding record\n" \
+    "                      (default 15)\n" \
+    "  --scale-width M     scale width in metres for every sounding record (default\n" \
+    "                      10); implies --fixed-scales\n" \
+    "  --end-of-scale M    end of scale in metres for every sounding record (default\n" \
+    "                      10); implies --fixed-scales\n" \
+    "  --fixed-scales      use the scale width and end of scale above instead of the\n" \
+    "                      scale of each epoch read from the position file (its\n" \
+    "                      field 42)\n"
+
 namespace ostrel::cli {
 
 namespace {
@@ -140,16 +153,7 @@ OUTPUTn.bin in that folder (or DIR), and OUTPUT.log there lists the raw survey
 files written. Any other pair of inputs gives "Input Data Format Error".
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
-  --draft CM          draft in centimetres, stored in every sounding record
-                      (default 15)
-  --scale-width M     scale width in metres for every sounding record (default
-                      10); implies --fixed-scales
-  --end-of-scale M    end of scale in metres for every sounding record (default
-                      10); implies --fixed-scales
-  --fixed-scales      use the scale width and end of scale above instead of the
-                      scale of each epoch read from the position file (its
-                      field 42)
-  --into DIR          write the outputs and the export list into DIR (made when
+)" OSTREL_HELP_SETTING_OPTIONS R"(  --into DIR          write the outputs and the export list into DIR (made when
                       missing) instead of the folder of POSITION; not with an
                       absolute OUTPUT
   --report FILE       write a record of the run as JSON to FILE (see the
@@ -209,15 +213,7 @@ write the same output, or an output that names an input, are refused before
 anything is written.
 
 Options (a value may also be given as --option=VALUE; -- ends the options):
-  --draft CM          draft in centimetres, stored in every sounding record
-                      (default 15)
-  --scale-width M     scale width in metres for every sounding record (default
-                      10); implies --fixed-scales
-  --end-of-scale M    end of scale in metres for every sounding record (default
-                      10); implies --fixed-scales
-  --fixed-scales      use the scale width and end of scale above instead of the
-                      scale of each epoch read from the position file
-  --into DIR          write the outputs and the export list into DIR (made when
+)" OSTREL_HELP_SETTING_OPTIONS R"(  --into DIR          write the outputs and the export list into DIR (made when
                       missing) instead of FOLDER
   --recursive         the files of the subfolders too; each pair's outputs go
                       into the subfolder (under DIR or FOLDER) of its position

@@ -43,6 +43,9 @@ public:
     }
     void countMismatch(const PairCounts& counts, std::string_view pair) override { shown_.countMismatch(counts, pair); }
     void dayPlanned(const DayPlan& plan) override { shown_.dayPlanned(plan); }
+    void pairStarted(std::string_view line, std::string_view position, std::string_view depth) override {
+        shown_.pairStarted(line, position, depth);
+    }
     void pairEnded(const PairRecord& pair) override { shown_.pairEnded(pair); }
     int stopSignal() const override { return shown_.stopSignal(); }
 
@@ -425,6 +428,7 @@ ExportReport ConvertCatalogs(const ExportRequest& request, StatusLine& status, R
             return InvalidSetting(std::move(settingError), status);
         }
         const PairPaths paths = PairOf(ListedPath(folder, position), ListedPath(folder, depth), PairBase(base, pair));
+        status.pairStarted(Formatted(message::kPairName, static_cast<long long>(pair)), position, depth);
         const PairJob job{*values, request.settings.scalesFromPositionFile, files, status};
         PairResult converted;
         const PairOutcome outcome = ConvertPairWithinLimits(paths, job, converted);
@@ -645,6 +649,7 @@ ExportReport ConvertFolder(const FolderRequest& request, StatusLine& status, Run
             if (KindOfFile(paths.raw) == FileKind::Regular) exportList.write(listed);
             continue;
         }
+        status.pairStarted(line.line, line.position, line.depth);
         PairResult result;
         PairOutcome outcome = PairOutcome::DepthFailed;
         detail = MakeOutputFolder(DirectoryPart(paths.raw));

@@ -79,6 +79,9 @@ class ExportProgress : public ConversionProgress {
 public:
     // A folder run has planned its day, before the first pair is converted.
     virtual void dayPlanned(const DayPlan&) {}
+    // A pair of a catalog or folder run starts converting: its line name ("line7"), or "pair n" in
+    // a catalog run, and its two inputs. pairEnded follows.
+    virtual void pairStarted(std::string_view /*line*/, std::string_view /*position*/, std::string_view /*depth*/) {}
     // A pair has ended, in any way.
     virtual void pairEnded(const PairRecord&) {}
     // The signal that asked to stop, for the exit code; 0 when no signal did.

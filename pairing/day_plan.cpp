@@ -44,8 +44,8 @@ std::string Reason(const char* format, const std::string& first, const std::stri
     return text;
 }
 
-// The .csv files (any case) of the folder, and with recursive of its subfolders, below it and in
-// name order; nothing, with failure set, when a folder cannot be read.
+// The .csv files (any case) of the folder, and with recursive of its subfolders, below it;
+// nothing, with failure set, when a folder cannot be read.
 std::optional<std::vector<std::string>> ListSurveyFiles(const DayPlanRequest& request, std::string& failure) {
     const fs::path root = FsPath(request.folder.empty() ? "." : request.folder);
     std::vector<std::string> files;
@@ -64,16 +64,15 @@ std::optional<std::vector<std::string>> ListSurveyFiles(const DayPlanRequest& re
         failure = std::string(message::kCannotReadFolder) + " \"" + request.folder + "\": " + error.message();
         return std::nullopt;
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
-// Tells each file of the folder apart and reads its span; false when stop asked to stop.
-bool ReadSurveyFiles(const DayPlanRequest& request, const std::vector<std::string>& relatives, const StopRequest& stop,
+// Tells each file below the folder apart and reads its span; false when stop asked to stop.
+bool ReadSurveyFiles(const std::string& folder, const std::vector<std::string>& relatives, const StopRequest& stop,
                      FolderFiles& files) {
     for (const std::string& relative : relatives) {
         if (stop.stopRequested()) return false;
-        const std::string path = JoinPath(request.folder, relative);
+        const std::string path = JoinPath(folder, relative);
         // A pipe or a device named .csv could keep a read waiting for ever.
         const SurveyFileKind kind =
             KindOfFile(path) == FileKind::Regular ? KindOfSurveyFile(path) : SurveyFileKind::Neither;
@@ -245,14 +244,21 @@ DayPlan PairFiles(FolderFiles files) {
 
 DayPlanning PlanSurveyDay(const DayPlanRequest& request, const StopRequest& stop) {
     DayPlanning planning;
-    const std::optional<std::vector<std::string>> relatives = ListSurveyFiles(request, planning.failure);
+    std::optional<std::vector<std::string>> relatives = ListSurveyFiles(request, planning.failure);
     if (!relatives) return planning;
-    FolderFiles files;
-    if (!ReadSurveyFiles(request, *relatives, stop, files)) {
+    return PlanSurveyFiles(request.folder, std::move(*relatives), stop);
+}
+
+// In name order, as a folder lists them.
+DayPlanning PlanSurveyFiles(const std::string& folder, std::vector<std::string> files, const StopRequest& stop) {
+    DayPlanning planning;
+    std::sort(files.begin(), files.end());
+    FolderFiles surveyFiles;
+    if (!ReadSurveyFiles(folder, files, stop, surveyFiles)) {
         planning.stopped = true;
         return planning;
     }
-    planning.plan = PairFiles(std::move(files));
+    planning.plan = PairFiles(std::move(surveyFiles));
     return planning;
 }
 

@@ -84,4 +84,8 @@ struct DayPlanning {
 
 DayPlanning PlanSurveyDay(const DayPlanRequest& request, const StopRequest& stop);
 
+// Files given one by one (opened or dropped together), named below folder (empty: as they are),
+// planned as the files of a folder are. A file that is neither kind is left out as in a folder.
+DayPlanning PlanSurveyFiles(const std::string& folder, std::vector<std::string> files, const StopRequest& stop);
+
 }  // namespace ostrel

@@ -32,7 +32,7 @@ std::optional<StatusLine> EndStatus(const ExportReport& report) {
 BoxText CountMismatchBox(const PairCounts& counts, std::string_view pair) {
     std::string text = CountMismatchText(counts);
     if (!pair.empty()) text.append("\n").append(pair);
-    return {BoxIcon::None, std::string(message::kCountMismatchCaption), std::move(text), {}};
+    return {BoxIcon::Warning, std::string(message::kCountMismatchCaption), std::move(text), {}};
 }
 
 std::optional<BoxText> InvalidSettingBox(const ExportReport& report) {

@@ -48,7 +48,7 @@ StatusLine ProgressStatus(std::string_view text);
 // detail and, after "Done", the files written follow the text in the tooltip, one per line.
 std::optional<StatusLine> EndStatus(const ExportReport& report);
 
-// The box of a pair whose two conversions counted different epochs.
+// The box of a pair whose two conversions counted different epochs: a warning.
 BoxText CountMismatchBox(const PairCounts& counts, std::string_view pair);
 
 // The error box of a setting that is not a valid whole number: the field's label, with the reason

@@ -15,14 +15,19 @@ enum class InputKind { Position, Depth, Unknown };
 
 InputKind KindOfInput(const std::string& path);
 
-// Files opened or dropped together, placed in the fields by what they hold, not by their order:
-// the first position file and the first depth file. The others are left out, a pipe or a device
-// unread, and notice says which and why (empty when none was left out), for the window to show
-// on its status line.
+// Files opened or dropped together, placed in the fields by what they hold, not by their order.
+// Position and depth files are paired as the files of a day's folder are (the same line name among
+// files whose times overlap, then the longer overlap), and the first line of that plan is placed;
+// a single position file and a single depth file are placed together whatever their times. Files
+// of a kind with nothing to pair them with, and catalogs, are placed first come. The others are
+// left out, a pipe or a device unread, and notice says which and why (empty when none was left
+// out), for the window to show on its status line. A single folder goes into Position Data, and
+// Depth Data is emptied: the day folder's mode.
 struct PlacedInputs {
     std::string position;  // empty when none was found
     std::string depth;
     std::string notice;
+    bool dayFolder = false;  // position is a survey folder: empty Depth Data
 };
 
 PlacedInputs PlaceInputs(std::span<const std::string> paths);

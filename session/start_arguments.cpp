@@ -14,20 +14,25 @@ constexpr std::size_t kMostFields = 3;  // POSITION DEPTH OUTPUT
 
 constexpr std::string_view kHelp = R"(Usage: ostrelconv [POSITION [DEPTH [OUTPUT]]]
   or:  ostrelconv --open FILE...
+  or:  ostrelconv --open FOLDER
 
 Opens the conversion dialog, which converts a survey run's position file and
 depth file into a raw survey file (.raw) and a sounding file (.bin) when its
 Export button is clicked. Files given here fill the dialog's fields in this
 order; nothing is converted before Export.
 
-  POSITION  the position file (.csv), or a catalog (.log) of position files
+  POSITION  the position file (.csv), or a catalog (.log) of position files;
+            or a day's survey folder, given alone, whose lines the dialog
+            plans at once and converts as ostrelconv-cli folder does
   DEPTH     the depth file (.csv), or a catalog (.log) of depth files
   OUTPUT    the output base name, without folder or extension
 
 Options:
       --open FILE...  fill the fields with a position file and a depth file
-                      (or catalogs of them) told apart by what they hold, in
-                      any order; the window says which files it left out
+                      (or catalogs of them) told apart by what they hold and
+                      paired by line name and time, in any order; the window
+                      says which files it left out. A folder opens as a
+                      day's survey folder
   -h, --help          show this text and exit
       --version       show the program name and version and exit
 )"

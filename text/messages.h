@@ -129,6 +129,8 @@ inline constexpr const char* kNotTwoKinds =
     "the inputs are neither two .csv files nor two .log catalogs: \"%s\" and \"%s\"";
 // A pair of a catalog run: its number, then its position file and its depth file as listed.
 inline constexpr const char* kPairLine = "pair %lld: %s and %s";
+// A pair of a catalog run by its number alone.
+inline constexpr const char* kPairName = "pair %lld";
 // A pair whose epoch times differ: how many of those compared, the first (its index and the
 // difference) and the largest difference, in seconds.
 inline constexpr const char* kEpochTimesDiffer =
@@ -191,6 +193,21 @@ inline constexpr std::string_view kPlanned = " planned";
 inline constexpr const char* kLeftOutCount = "; %lld file%s left out";
 // A file of a folder that pairs with none, before its name and reason.
 inline constexpr std::string_view kLeftOut = "left out: ";
+
+// The dialogs' results list: its columns, what a row says before and while its pair converts, and
+// after the plan's counts in its heading, the folder the outputs go into.
+inline constexpr std::array<std::string_view, 7> kResultColumns = {
+    "Line", "Position File", "Depth File", "Times", "Result", "Counts", "Warnings"};
+inline constexpr std::string_view kPlannedResult = "Planned";
+inline constexpr std::string_view kConverting = "Converting...";
+inline constexpr std::string_view kNotConverted = "Not converted";
+inline constexpr std::string_view kOutputsGoInto = "; outputs go into ";
+// Between the first and the last time of a file's span.
+inline constexpr std::string_view kTimesBetween = " \u2013 ";
+// A row's detail, one item per line: these, then ": " and the item.
+inline constexpr std::string_view kDetailLabel = "Detail";
+// Save Report before a folder or catalog run has ended.
+inline constexpr std::string_view kNoRunReport = "no folder or catalog run has ended yet";
 
 // The status line after a failed conversion.
 inline constexpr std::array<std::string_view, 4> kDepthConversionFailures = {kBinInputDataError, kBinOutputDataError,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include <commctrl.h>
@@ -13,8 +14,14 @@
 #include "files/temporary_files.h"
 #include "files/windows_text.h"
 #include "session/export_view.h"
+#include "session/file_chooser.h"
 #include "session/pasted_path.h"
+#include "windows/boxes.h"
+#include "windows/choosers.h"
+#include "windows/clipboard.h"
+#include "windows/keys.h"
 #include "windows/resource.h"
+#include "windows/results_table.h"
 
 namespace ostrel::windows {
 
@@ -30,19 +37,33 @@ constexpr int kDesignedHeight = 176;
 constexpr int kDesignedBaseWidth = 6;
 constexpr int kDesignedBaseHeight = 13;
 
-// The two answers of the stop question.
+// The results panel's bottom, in dialog units, below the form's 108 (ostrelconv.rc.in).
+constexpr int kPanelBottom = 262;
+
+// The plan follows typing once it pauses this long, in milliseconds.
+constexpr UINT_PTR kPlanTimer = 1;
+constexpr UINT kPlanDelay = 300;
+
+// The two answers of the stop question. Continue Export is the question's Cancel: Escape and the
+// close button answer it.
 constexpr int kStopAnswer = 100;
-constexpr int kContinueAnswer = 101;
+constexpr int kContinueAnswer = IDCANCEL;
 
 // The fields a user types, pastes or drops a path into, and every control an export disables.
 constexpr std::array kPathFields = {IDC_POSDATA, IDC_DPTDATA, IDC_OUTDATA};
 constexpr std::array kDropFields = {IDC_POSDATA, IDC_DPTDATA};
-constexpr std::array kInputs = {IDC_POSDATA, IDC_DPTDATA, IDC_OUTDATA, IDC_DRAFT,   IDC_SW,
-                                IDC_EOS,     IDC_CB,      IDC_BUTTON1, IDC_BUTTON2, IDC_BUTTON3};
+constexpr std::array kInputs = {IDC_POSDATA, IDC_DPTDATA, IDC_OUTDATA, IDC_DRAFT,      IDC_SW,         IDC_EOS,
+                                IDC_CB,      IDC_BUTTON1, IDC_BUTTON2, IDC_BUTTON3, IDC_SUBFOLDERS, IDC_SAVE_REPORT};
+constexpr std::array kPanel = {IDC_RESULTS_HEADING, IDC_SUBFOLDERS, IDC_RESULTS, IDC_SAVE_REPORT};
 
-// Double null at the end: the literal's own and the last one written.
-constexpr wchar_t kFileFilters[] = L"Catalog File (*.log)\0*.log\0CSV File (*.csv)\0*.csv\0All Files (*.*)\0*.*\0";
+// In the order of session::kCatalogFilter and session::kCsvFilter.
+constexpr std::array<COMDLG_FILTERSPEC, 3> kFileFilters = {
+    {{L"Catalog File (*.log)", L"*.log"}, {L"CSV File (*.csv)", L"*.csv"}, {L"All Files (*.*)", L"*.*"}}};
+constexpr std::array<COMDLG_FILTERSPEC, 2> kReportFilters = {
+    {{L"JSON Report (*.json)", L"*.json"}, {L"All Files (*.*)", L"*.*"}}};
 constexpr wchar_t kFileChooserTitle[] = L"Input Data";
+constexpr wchar_t kReportChooserTitle[] = L"Save Report";
+constexpr char kReportSaveError[] = "Save Report Error";
 
 std::wstring Wide(std::string_view utf8) {
     return WideFromUtf8(utf8).value_or(std::wstring());
@@ -52,33 +73,6 @@ std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = characters;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void CopyToClipboard(HWND owner, const std::wstring& text) {
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (data == nullptr) return;
-    CopyMemory(GlobalLock(data), text.c_str(), bytes);
-    GlobalUnlock(data);
-    if (OpenClipboard(owner)) {
-        EmptyClipboard();
-        if (SetClipboardData(CF_UNICODETEXT, data) != nullptr) data = nullptr;  // the clipboard owns it now
-        CloseClipboard();
-    }
-    if (data != nullptr) GlobalFree(data);
 }
 
 std::vector<std::string> DroppedFiles(HDROP drop) {
@@ -92,18 +86,62 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
     return files;
 }
 
-UINT BoxIconStyle(session::BoxIcon icon) {
-    switch (icon) {
-        case session::BoxIcon::Error: return MB_ICONERROR;
-        case session::BoxIcon::Warning: return MB_ICONWARNING;
-        case session::BoxIcon::Question: return MB_ICONQUESTION;
-        case session::BoxIcon::None: break;
-    }
-    return 0;
+// The dotted frame of the focus, inside the sunken border.
+void DrawFocus(HWND control) {
+    RECT inside;
+    GetClientRect(control, &inside);
+    InflateRect(&inside, -1, -1);
+    const HDC dc = GetDC(control);
+    DrawFocusRect(dc, &inside);
+    ReleaseDC(control, dc);
 }
 
-std::wstring BoxMessage(const session::BoxText& box) {
-    return Wide(box.detail.empty() ? box.text : box.text + "\n\n" + box.detail);
+// An item of a context menu; id 0 is a line between items.
+struct MenuItem {
+    int id;
+    const wchar_t* text;
+    bool enabled;
+};
+
+// The item chosen from a menu shown at a point of the screen; 0 when none was.
+int ChooseFromMenu(HWND owner, std::initializer_list<MenuItem> items, POINT at) {
+    const HMENU menu = CreatePopupMenu();
+    for (const MenuItem& item : items) {
+        if (item.id == 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED), static_cast<UINT_PTR>(item.id), item.text);
+        }
+    }
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+    DestroyMenu(menu);
+    return chosen;
+}
+
+// A menu asked for from the keyboard comes at (-1, -1): it opens below the place it is about.
+POINT MenuPlace(POINT at, const RECT& about) {
+    if (at.x != -1 || at.y != -1) return at;
+    return {about.left, about.bottom};
+}
+
+RECT PlaceOnScreen(HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    return place;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int FieldOf(SettingName setting) {
+    switch (setting) {
+        case SettingName::ScaleWidth: return IDC_SW;
+        case SettingName::EndOfScale: return IDC_EOS;
+        case SettingName::Draft: break;
+    }
+    return IDC_DRAFT;
 }
 
 }  // namespace
@@ -142,8 +180,14 @@ INT_PTR ConversionDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam) RemovePendingTemporaryFiles();
             return TRUE;
         case WM_CONTEXTMENU:
-            if (reinterpret_cast<HWND>(wParam) != control(IDC_STATUS)) return FALSE;
-            onStatusMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return onContextMenu(reinterpret_cast<HWND>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_NOTIFY:
+            if (reinterpret_cast<NMHDR*>(lParam)->idFrom != IDC_RESULTS) return FALSE;
+            onResultsNotify(*reinterpret_cast<NMHDR*>(lParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != kPlanTimer) return FALSE;
+            planNow();
             return TRUE;
         case kRunPosted: runPosted(lParam); return TRUE;
         default: return FALSE;
@@ -158,6 +202,10 @@ void ConversionDialog::onInit() {
     for (const int field : kPathFields)
         SetWindowSubclass(control(field), FieldProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     for (const int field : kDropFields) DragAcceptFiles(control(field), TRUE);
+    SetWindowSubclass(control(IDC_STATUS), StatusProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(control(IDC_RESULTS), ResultsProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(control(IDC_BUTTON2), MenuKeysProcedure, 0, 0);
+    SetUpResultsTable(control(IDC_RESULTS), window_);
     CheckDlgButton(window_, IDC_CB, BST_CHECKED);
     cbClick();
     session_ = std::make_unique<session::ExportSession>(
@@ -166,6 +214,7 @@ void ConversionDialog::onInit() {
             if (PostMessageW(window, kRunPosted, 0, reinterpret_cast<LPARAM>(posted.get()))) posted.release();
         });
     fillFromStart();
+    planNow();
 }
 
 // Dialog units round to whole units: the client area gets the designed size in pixels, scaled as
@@ -174,13 +223,16 @@ void ConversionDialog::fitClientToDesign() {
     RECT units{0, 0, 4, 8};  // one base unit each way
     MapDialogRect(window_, &units);
     const int width = MulDiv(kDesignedWidth, units.right, kDesignedBaseWidth);
-    const int height = MulDiv(kDesignedHeight, units.bottom, kDesignedBaseHeight);
+    formHeight_ = MulDiv(kDesignedHeight, units.bottom, kDesignedBaseHeight);
+    RECT panel{0, 0, 0, kPanelBottom};
+    MapDialogRect(window_, &panel);
+    panelHeight_ = panel.bottom;
     RECT frame;
     RECT client;
     GetWindowRect(window_, &frame);
     GetClientRect(window_, &client);
     SetWindowPos(window_, nullptr, 0, 0, width + (frame.right - frame.left) - client.right,
-                 height + (frame.bottom - frame.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 formHeight_ + (frame.bottom - frame.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ConversionDialog::showIcon() {
@@ -221,19 +273,26 @@ void ConversionDialog::fillFromStart() {
     placeInputs(placed);
 }
 
+// A folder placed is a day's folder: Depth Data is emptied, which asks for its plan.
 void ConversionDialog::placeInputs(const session::PlacedInputs& placed) {
     if (!placed.position.empty()) setText(IDC_POSDATA, placed.position);
-    if (!placed.depth.empty()) setText(IDC_DPTDATA, placed.depth);
+    if (!placed.depth.empty() || placed.dayFolder) setText(IDC_DPTDATA, placed.depth);
     if (!placed.notice.empty()) showStatus({placed.notice, placed.notice});
 }
 
 void ConversionDialog::onCommand(int id, int code) {
+    if (code == EN_CHANGE && std::find(kPathFields.begin(), kPathFields.end(), id) != kPathFields.end()) {
+        planSoon();
+        return;
+    }
     if (code != BN_CLICKED) return;
     switch (id) {
         case IDC_BUTTON1: Button1Click(); break;
         case IDC_BUTTON2: Button2Click(); break;
         case IDC_BUTTON3: Button3Click(); break;
         case IDC_CB: cbClick(); break;
+        case IDC_SUBFOLDERS: planNow(); break;
+        case IDC_SAVE_REPORT: saveReport(); break;
         // Enter where no button has the focus, and Escape, do nothing: the form is no box to confirm.
         default: break;
     }
@@ -243,17 +302,55 @@ void ConversionDialog::onClose() {
     if (session_->closeRequested()) EndDialog(window_, 0);
 }
 
-void ConversionDialog::onStatusMenu(POINT at) {
-    if (at.x == -1 && at.y == -1) {
-        RECT status;
-        GetWindowRect(control(IDC_STATUS), &status);
-        at = {status.left, status.bottom};
+bool ConversionDialog::onContextMenu(HWND about, POINT at) {
+    if (about == control(IDC_STATUS)) {
+        onStatusMenu(at);
+    } else if (about == control(IDC_BUTTON2)) {
+        onChooserMenu(at);
+    } else if (about == control(IDC_RESULTS)) {
+        onResultsMenu(at);
+    } else {
+        return false;
     }
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING | (statusDetail_.empty() ? MF_GRAYED : 0), IDM_COPY_STATUS, L"Copy");
-    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
-    DestroyMenu(menu);
+    return true;
+}
+
+void ConversionDialog::onStatusMenu(POINT at) {
+    const int chosen = ChooseFromMenu(window_, {{IDM_COPY_STATUS, L"Copy", !statusDetail_.empty()}},
+                                      MenuPlace(at, PlaceOnScreen(control(IDC_STATUS))));
     if (chosen == IDM_COPY_STATUS) CopyToClipboard(window_, statusDetail_);
+}
+
+// The Position "..." button browses for a file; its menu chooses a day's folder instead.
+void ConversionDialog::onChooserMenu(POINT at) {
+    const int chosen = ChooseFromMenu(window_, {{IDM_CHOOSE_FOLDER, L"Choose Folder...", !session_->isRunning()}},
+                                      MenuPlace(at, PlaceOnScreen(control(IDC_BUTTON2))));
+    if (chosen == IDM_CHOOSE_FOLDER) chooseFolder();
+}
+
+void ConversionDialog::onResultsMenu(POINT at) {
+    const HWND table = control(IDC_RESULTS);
+    const std::optional<std::size_t> row = CurrentRow(table);
+    const int chosen = ChooseFromMenu(window_,
+                                      {{IDM_SHOW_DETAIL, L"Show Detail", row.has_value()},
+                                       {IDM_COPY_ROW, L"Copy", row.has_value()},
+                                       {0, nullptr, false},
+                                       {IDM_SAVE_REPORT, L"Save Report...", IsWindowEnabled(control(IDC_SAVE_REPORT)) != FALSE}},
+                                      MenuPlace(at, row ? RowOnScreen(table, *row) : PlaceOnScreen(table)));
+    switch (chosen) {
+        case IDM_SHOW_DETAIL: showRowDetail(); break;
+        case IDM_COPY_ROW: copyRowDetail(); break;
+        case IDM_SAVE_REPORT: saveReport(); break;
+        default: break;
+    }
+}
+
+void ConversionDialog::onResultsNotify(NMHDR& notification) {
+    switch (notification.code) {
+        case LVN_GETDISPINFOW: FillCell(reinterpret_cast<NMLVDISPINFOW&>(notification), session_->results()); break;
+        case NM_DBLCLK: showRowDetail(); break;
+        default: break;
+    }
 }
 
 void ConversionDialog::runPosted(LPARAM posted) {
@@ -261,18 +358,22 @@ void ConversionDialog::runPosted(LPARAM posted) {
     (*call)();
 }
 
+// The status line is cleared first: a previous run's result must not stand beside this run's box.
+// A plan still waiting for typing to pause is not wanted: the run plans its day itself.
 void ConversionDialog::Button1Click() {
     if (session_->isRunning()) return;
+    KillTimer(window_, kPlanTimer);
+    showStatus({});
     setInputsEnabled(false);
-    if (!session_->start(requestFromControls())) setInputsEnabled(true);
+    if (!session_->start(formFields())) setInputsEnabled(true);
 }
 
 void ConversionDialog::Button2Click() {
-    browseInto(IDC_POSDATA);
+    browseInto(IDC_POSDATA, IDC_DPTDATA);
 }
 
 void ConversionDialog::Button3Click() {
-    browseInto(IDC_DPTDATA);
+    browseInto(IDC_DPTDATA, IDC_POSDATA);
 }
 
 void ConversionDialog::cbClick() {
@@ -285,40 +386,121 @@ void ConversionDialog::cbClick() {
 // nowhere.
 void ConversionDialog::setInputsEnabled(bool enabled) {
     for (const int id : kInputs) EnableWindow(control(id), enabled);
-    if (enabled) cbClick();
+    if (!enabled) return;
+    cbClick();
+    showPanel();
 }
 
-// The one file chooser both browse buttons share: it starts with the file chosen last.
-void ConversionDialog::browseInto(int field) {
+// Each field's chooser starts in the folder of its own path, else of the other field's, showing
+// the files its field's extension asks for, with no name filled in.
+void ConversionDialog::browseInto(int field, int otherField) {
     if (session_->isRunning()) return;
-    std::wstring file = lastChosenFile_;
-    file.resize(32768);  // the longest path Windows knows
-    OPENFILENAMEW chooser{};
-    chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = window_;
-    chooser.lpstrFilter = kFileFilters;
-    chooser.nFilterIndex = 1;
-    chooser.lpstrFile = file.data();
-    chooser.nMaxFile = static_cast<DWORD>(file.size());
-    chooser.lpstrTitle = kFileChooserTitle;
-    chooser.Flags =
-        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&chooser)) return;
-    lastChosenFile_ = file.c_str();
-    SetDlgItemTextW(window_, field, lastChosenFile_.c_str());
-    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(field)), TRUE);
+    const session::ChooserStart start = session::StartOfChooser(text(field), text(otherField), homeFolder());
+    const auto chosen = ChooseFileToOpen(
+        window_, {kFileChooserTitle, Wide(start.folder), kFileFilters, static_cast<UINT>(start.filter), {}, {}});
+    if (!chosen) return;
+    SetDlgItemTextW(window_, field, chosen->c_str());
+    focusControl(field);
 }
 
-ExportRequest ConversionDialog::requestFromControls() const {
-    ExportRequest request;
-    request.positionInput = text(IDC_POSDATA);
-    request.depthInput = text(IDC_DPTDATA);
-    request.outputName = text(IDC_OUTDATA);
-    request.settings.draft = text(IDC_DRAFT);
-    request.settings.scaleWidth = text(IDC_SW);
-    request.settings.endOfScale = text(IDC_EOS);
-    request.settings.scalesFromPositionFile = isChecked(IDC_CB);
-    return request;
+// A day's folder goes into Position Data and leaves Depth Data empty, which asks for its plan.
+void ConversionDialog::chooseFolder() {
+    if (session_->isRunning()) return;
+    const session::ChooserStart start = session::StartOfChooser(text(IDC_POSDATA), text(IDC_DPTDATA), homeFolder());
+    const auto chosen = ChooseFolder(window_, {kFileChooserTitle, Wide(start.folder), {}, 0, {}, {}});
+    if (!chosen) return;
+    SetDlgItemTextW(window_, IDC_POSDATA, chosen->c_str());
+    setText(IDC_DPTDATA, "");
+    planNow();
+    focusControl(IDC_POSDATA);
+}
+
+std::string ConversionDialog::homeFolder() const {
+    return Utf8FromWide(DocumentsFolder());
+}
+
+void ConversionDialog::planSoon() {
+    SetTimer(window_, kPlanTimer, kPlanDelay, nullptr);
+}
+
+void ConversionDialog::planNow() {
+    KillTimer(window_, kPlanTimer);
+    if (session_->isRunning()) return;
+    session_->planDay(formFields());
+    showPanel();
+}
+
+// The panel shows while it has rows to list or the fields name a day's folder, whose plan is on
+// its way.
+void ConversionDialog::showPanel() {
+    const bool dayFolder = session::AsksForDayFolder(formFields());
+    const bool running = session_->isRunning();
+    setText(IDC_RESULTS_HEADING, session_->results().heading());
+    EnableWindow(control(IDC_SUBFOLDERS), dayFolder && !running);
+    EnableWindow(control(IDC_SAVE_REPORT), session_->canSaveReport() && !running);
+    showPanelVisible(dayFolder || !session_->results().empty());
+}
+
+// The window grows down to hold the panel and shrinks back without it; the form's controls stay.
+void ConversionDialog::showPanelVisible(bool visible) {
+    if ((IsWindowVisible(control(IDC_RESULTS)) != FALSE) == visible) return;
+    const HWND focus = GetFocus();
+    const bool focusInPanel = std::any_of(kPanel.begin(), kPanel.end(), [&](int id) { return control(id) == focus; });
+    if (!visible && focusInPanel) focusControl(IDC_POSDATA);
+    for (const int id : kPanel) ShowWindow(control(id), visible ? SW_SHOWNA : SW_HIDE);
+    RECT frame;
+    RECT client;
+    GetWindowRect(window_, &frame);
+    GetClientRect(window_, &client);
+    const int height = visible ? panelHeight_ : formHeight_;
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, height + (frame.bottom - frame.top) - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (visible) SendMessageW(window_, DM_REPOSITION, 0, 0);
+}
+
+// A row's detail, one keystroke away (Enter), in a box that can copy it.
+void ConversionDialog::showRowDetail() {
+    const std::optional<std::size_t> row = CurrentRow(control(IDC_RESULTS));
+    const auto& rows = session_->results().rows();
+    if (!row || *row >= rows.size()) return;
+    const std::string detail = session::ResultsList::DetailText(rows[*row]);
+    ShowBox(window_, {session::BoxIcon::None, Utf8FromWide(WindowText(window_)), detail, {}}, Wide(detail));
+}
+
+void ConversionDialog::copyRowDetail() {
+    const std::optional<std::size_t> row = CurrentRow(control(IDC_RESULTS));
+    const auto& rows = session_->results().rows();
+    if (!row || *row >= rows.size()) return;
+    CopyToClipboard(window_, Wide(session::ResultsList::DetailText(rows[*row])));
+}
+
+// The report goes where a folder run put its outputs, or where the inputs are.
+void ConversionDialog::saveReport() {
+    if (session_->isRunning() || !session_->canSaveReport()) return;
+    const session::FormFields fields = formFields();
+    const std::string folder = session::AsksForDayFolder(fields)
+                                   ? session::DayOutputFolder(fields)
+                                   : session::StartOfChooser(fields.position, fields.depth, homeFolder()).folder;
+    const auto chosen =
+        ChooseFileToSave(window_, {kReportChooserTitle, Wide(folder), kReportFilters, 0, L"report.json", L"json"});
+    if (!chosen) return;
+    std::string detail;
+    if (!session_->saveReport(Utf8FromWide(*chosen), detail)) {
+        ShowBox(window_, {session::BoxIcon::Error, Utf8FromWide(WindowText(window_)), kReportSaveError, detail});
+    }
+}
+
+session::FormFields ConversionDialog::formFields() const {
+    session::FormFields fields;
+    fields.position = text(IDC_POSDATA);
+    fields.depth = text(IDC_DPTDATA);
+    fields.output = text(IDC_OUTDATA);
+    fields.settings.draft = text(IDC_DRAFT);
+    fields.settings.scaleWidth = text(IDC_SW);
+    fields.settings.endOfScale = text(IDC_EOS);
+    fields.settings.scalesFromPositionFile = isChecked(IDC_CB);
+    fields.includeSubfolders = isChecked(IDC_SUBFOLDERS);
+    return fields;
 }
 
 std::string ConversionDialog::text(int id) const {
@@ -333,8 +515,8 @@ bool ConversionDialog::isChecked(int id) const {
     return IsDlgButtonChecked(window_, id) == BST_CHECKED;
 }
 
-void ConversionDialog::showBox(const session::BoxText& box) {
-    MessageBoxW(window_, BoxMessage(box).c_str(), Wide(box.caption).c_str(), MB_OK | BoxIconStyle(box.icon));
+void ConversionDialog::focusControl(int id) {
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(id)), TRUE);
 }
 
 LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -343,6 +525,13 @@ LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPAR
         case WM_PASTE:
             if (reinterpret_cast<ConversionDialog*>(self)->pasteCleaned(field)) return 0;
             break;
+        case WM_KEYDOWN:
+            // The edit control pastes Shift+Insert itself, without a WM_PASTE to its window.
+            if (wParam == VK_INSERT && KeyIsDown(VK_SHIFT) && !KeyIsDown(VK_CONTROL) &&
+                reinterpret_cast<ConversionDialog*>(self)->pasteCleaned(field)) {
+                return 0;
+            }
+            break;
         case WM_DROPFILES:
             reinterpret_cast<ConversionDialog*>(self)->onDropFiles(field, reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -350,6 +539,74 @@ LRESULT CALLBACK ConversionDialog::FieldProcedure(HWND field, UINT message, WPAR
         default: break;
     }
     return DefSubclassProc(field, message, wParam, lParam);
+}
+
+// The status line is a static text that takes the focus, from Tab or a click, so that its whole
+// story can be copied with the keyboard: Ctrl+C, or Copy in its menu (Shift+F10, the Menu key).
+LRESULT CALLBACK ConversionDialog::StatusProcedure(HWND status, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                   DWORD_PTR self) {
+    if (SentContextMenuForKey(status, message, wParam)) return 0;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (IsCopyKey(message, wParam)) {
+                auto& dialog = *reinterpret_cast<ConversionDialog*>(self);
+                CopyToClipboard(dialog.window_, dialog.statusDetail_);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN: SetFocus(status); break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: InvalidateRect(status, nullptr, TRUE); break;
+        case WM_PAINT:
+            DefSubclassProc(status, message, wParam, lParam);
+            if (GetFocus() == status) DrawFocus(status);
+            return 0;
+        case WM_NCDESTROY: RemoveWindowSubclass(status, StatusProcedure, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(status, message, wParam, lParam);
+}
+
+// In the results table Enter shows the current row's detail and Ctrl+C copies it; Shift+F10 and
+// the Menu key open its menu.
+LRESULT CALLBACK ConversionDialog::ResultsProcedure(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                    DWORD_PTR self) {
+    if (SentContextMenuForKey(table, message, wParam)) return 0;
+    auto& dialog = *reinterpret_cast<ConversionDialog*>(self);
+    switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter is the table's own, not the dialog's.
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            const LRESULT code = DefSubclassProc(table, message, wParam, lParam);
+            if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) return code | DLGC_WANTMESSAGE;
+            return code;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                dialog.showRowDetail();
+                return 0;
+            }
+            if (IsCopyKey(message, wParam)) {
+                dialog.copyRowDetail();
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // The characters of Enter and Ctrl+C are no row's first letter.
+            if (wParam == L'\r' || wParam == 0x03) return 0;
+            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(table, ResultsProcedure, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(table, message, wParam, lParam);
+}
+
+// Shift+F10 and the Menu key open a control's menu as a right-click does.
+LRESULT CALLBACK ConversionDialog::MenuKeysProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                                     UINT_PTR, DWORD_PTR) {
+    if (SentContextMenuForKey(control, message, wParam)) return 0;
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(control, MenuKeysProcedure, 0);
+    return DefSubclassProc(control, message, wParam, lParam);
 }
 
 // Ctrl+V, Shift+Insert and Paste in the field's menu all paste through here.
@@ -361,16 +618,18 @@ bool ConversionDialog::pasteCleaned(HWND field) {
     return true;
 }
 
-// One file goes into the field it was dropped on; several are placed by what they hold.
+// One file goes into the field it was dropped on; several, or a day's folder, are placed by what
+// they hold.
 void ConversionDialog::onDropFiles(HWND field, HDROP drop) {
     const std::vector<std::string> files = DroppedFiles(drop);
     DragFinish(drop);
     if (!IsWindowEnabled(field) || files.empty()) return;
-    if (files.size() == 1) {
+    if (files.size() == 1 && !IsFolder(files.front())) {
         SetWindowTextW(field, Wide(files.front()).c_str());
         return;
     }
     placeInputs(session::PlaceInputs(files));
+    planNow();
 }
 
 void ConversionDialog::showStatus(const session::StatusLine& status) {
@@ -385,7 +644,7 @@ void ConversionDialog::showStatus(const session::StatusLine& status) {
 }
 
 void ConversionDialog::showCountMismatch(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
     session_->countMismatchDismissed();
 }
 
@@ -427,21 +686,40 @@ void ConversionDialog::closeStopQuestion() {
     if (question_ != nullptr) SendMessageW(question_, TDM_CLICK_BUTTON, kContinueAnswer, 0);
 }
 
-void ConversionDialog::exportFinished(const ExportReport&) {
+void ConversionDialog::exportFinished(const ExportReport& report) {
     setInputsEnabled(true);
-    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(IDC_BUTTON1)), TRUE);
+    invalidSetting_ = report.invalidSetting;
+    focusControl(IDC_BUTTON1);
 }
 
+// Once the box is read, the setting it names is where the user goes on.
 void ConversionDialog::showInvalidSetting(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
+    focusControl(FieldOf(invalidSetting_));
 }
 
 void ConversionDialog::showWarnings(const session::BoxText& box) {
-    showBox(box);
+    ShowBox(window_, box);
 }
 
 void ConversionDialog::closeWindow() {
     EndDialog(window_, 0);
+}
+
+void ConversionDialog::resultsReset() {
+    ShowRowCount(control(IDC_RESULTS), session_->results().rows().size());
+    showPanel();
+}
+
+// The current row follows the line being converted.
+void ConversionDialog::resultRowChanged(std::size_t row) {
+    const auto& rows = session_->results().rows();
+    if (row >= rows.size()) return;
+    const HWND table = control(IDC_RESULTS);
+    ShowRowChanged(table, rows.size(), row);
+    if (rows[row].state == session::ResultRow::State::Converting) MakeCurrent(table, row);
+    setText(IDC_RESULTS_HEADING, session_->results().heading());
+    if (!IsWindowVisible(table)) showPanel();
 }
 
 }  // namespace ostrel::windows

@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include "session/export_session.h"
+#include "session/form_request.h"
 #include "session/input_placement.h"
 #include "session/start_arguments.h"
 
@@ -19,6 +20,9 @@ namespace ostrel::windows {
 // which gives it Tab, Enter on the focused button and the keyboard, driven by an export session
 // that runs the export on a thread of its own. The window alone touches its controls: what the
 // export's thread has to show arrives as a function posted to the window's message queue.
+//
+// Below the form, the results panel lists a day's plan and the rows of a folder or catalog run;
+// it shows when it has rows or the fields name a day's folder, and the window grows to hold it.
 class ConversionDialog : private session::ExportWindow {
 public:
     // Shows the dialog with the fields the program was started with, until it is closed.
@@ -34,7 +38,11 @@ private:
     void onInit();
     void onCommand(int id, int code);
     void onClose();
+    bool onContextMenu(HWND control, POINT at);
     void onStatusMenu(POINT at);
+    void onChooserMenu(POINT at);
+    void onResultsMenu(POINT at);
+    void onResultsNotify(NMHDR& notification);
     void runPosted(LPARAM posted);
 
     // Export
@@ -50,6 +58,12 @@ private:
                                            DWORD_PTR self);
     bool pasteCleaned(HWND field);
     void onDropFiles(HWND field, HDROP drop);
+    static LRESULT CALLBACK StatusProcedure(HWND status, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self);
+    static LRESULT CALLBACK ResultsProcedure(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR self);
+    static LRESULT CALLBACK MenuKeysProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR);
 
     void fillFromStart();
     void placeInputs(const session::PlacedInputs& placed);
@@ -57,13 +71,25 @@ private:
     void showIcon();
     void createStatusTip();
     void setInputsEnabled(bool enabled);
-    void browseInto(int field);
-    ExportRequest requestFromControls() const;
+    void browseInto(int field, int otherField);
+    void chooseFolder();
+    std::string homeFolder() const;
+
+    // The day's plan follows the fields: at once, or once typing has paused.
+    void planSoon();
+    void planNow();
+    void showPanel();
+    void showPanelVisible(bool visible);
+    void showRowDetail();
+    void copyRowDetail();
+    void saveReport();
+
+    session::FormFields formFields() const;
     std::string text(int control) const;
     void setText(int control, const std::string& text);
     bool isChecked(int control) const;
     HWND control(int id) const { return GetDlgItem(window_, id); }
-    void showBox(const session::BoxText& box);
+    void focusControl(int id);
 
     // ExportWindow
     void showStatus(const session::StatusLine& status) override;
@@ -74,6 +100,8 @@ private:
     void showInvalidSetting(const session::BoxText& box) override;
     void showWarnings(const session::BoxText& box) override;
     void closeWindow() override;
+    void resultsReset() override;
+    void resultRowChanged(std::size_t row) override;
 
     static HRESULT CALLBACK QuestionCallback(HWND question, UINT notification, WPARAM, LPARAM, LONG_PTR self);
 
@@ -81,12 +109,15 @@ private:
     HWND window_ = nullptr;
     HWND statusTip_ = nullptr;
     HICON icon_ = nullptr;
+    // The client area's height with the results panel hidden and shown.
+    int formHeight_ = 0;
+    int panelHeight_ = 0;
     // The status line's whole story, for its tooltip and Copy.
     std::wstring statusDetail_;
     // The stop question while it is open.
     HWND question_ = nullptr;
-    // The file chooser starts where the last file was chosen.
-    std::wstring lastChosenFile_;
+    // The setting the last export found not valid, for the focus once its box is read.
+    SettingName invalidSetting_ = SettingName::Draft;
     std::unique_ptr<session::ExportSession> session_;
 };
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,9 +120,9 @@ QStringList CutCaptions(const QWidget& form) {
     return cut;
 }
 
-// Runs a right click's context menu on widget, whether the widget shows it modally or not, and
-// triggers its item action (the item's text without its shortcut).
-void TriggerContextMenuAction(QWidget& widget, const QString& action) {
+// Runs the context menu that open opens, whether it is shown modally or not, and triggers its
+// item action (the item's text without its shortcut).
+void TriggerMenuAction(const QString& action, const std::function<void()>& open) {
     bool triggered = false;
     const auto trigger = [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -132,13 +135,42 @@ void TriggerContextMenuAction(QWidget& widget, const QString& action) {
         }
         menu->close();
     };
-    QTimer::singleShot(0, &widget, trigger);  // for a menu shown modally
-    const QPoint at = widget.rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
-    QApplication::sendEvent(&widget, &event);
+    QTimer::singleShot(0, trigger);  // for a menu shown modally
+    open();
     if (!triggered) trigger();  // for a menu shown beside the widget
     QVERIFY2(triggered, qPrintable(action));
 }
+
+// A right click on widget, then its menu's item action.
+void TriggerContextMenuAction(QWidget& widget, const QString& action) {
+    TriggerMenuAction(action, [&] {
+        const QPoint at = widget.rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+        QApplication::sendEvent(&widget, &event);
+    });
+}
+
+// The context menu of widget opened from the keyboard ("Menu", "Shift+F10") or by a right click
+// ("right click"), then its item action.
+void TriggerContextMenuActionBy(const QString& how, QWidget& widget, const QString& action) {
+    if (how == "right click") {
+        TriggerContextMenuAction(widget, action);
+    } else {
+        TriggerMenuAction(action, [&] { QTest::keySequence(&widget, QKeySequence(how)); });
+    }
+}
+
+// A file dialog as it would show.
+struct ShownFileDialog {
+    QString objectName;
+    QString title;
+    QString folder;
+    QStringList nameFilters;
+    QString nameFilter;
+    QStringList offered;  // the files it offers to choose before the user picks one
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+};
 
 // Every enabled-state change of a widget, in order.
 class EnabledStates : public QObject {
@@ -219,6 +251,8 @@ private slots:
     void statusLineKeepsTheEndOfALongTextInView();
     void failedCatalogPairNamesItsFileOnTheStatusLine();
     void statusLineCopiesItsWholeText();
+    void statusLineIsATabStopThatCopiesItsWholeStory_data();
+    void statusLineIsATabStopThatCopiesItsWholeStory();
     void pastedPathsLoseQuotesAndLineBreaks_data();
     void pastedPathsLoseQuotesAndLineBreaks();
     void enterPressesTheFocusedButton_data();
@@ -229,11 +263,26 @@ private slots:
     void exportThatEndsWhileTheStopQuestionIsOpenClosesIt();
     void messageBoxesShowTheirWholeCaption_data();
     void messageBoxesShowTheirWholeCaption();
+    void chooseFolderPutsADayFolderIntoPositionData_data();
+    void chooseFolderPutsADayFolderIntoPositionData();
     void chosenFileLeavesTheFocusInItsField_data();
     void chosenFileLeavesTheFocusInItsField();
     void largerSystemFontScalesTheWholeForm_data();
     void largerSystemFontScalesTheWholeForm();
     void fileDialogWritesNoSettingsFile();
+
+    void dayFolderIsPlannedThenConvertedAsTheCommandLineDoes();
+    void resultsPanelGrowsTheWindowBelowTheFormAsDesigned();
+    void catalogMismatchRowKeepsWhatItsBoxSaid();
+    void failedLineDetailIsCopiedWithTheKeyboardAlone_data();
+    void failedLineDetailIsCopiedWithTheKeyboardAlone();
+    void reportOfARunIsSavedWhereTheUserChooses();
+    void reportThatCannotBeSavedSaysWhy();
+    void includeSubfoldersPlansTheirLinesToo();
+    void choosersStartInTheFolderOfTheirFieldWithItsFilter_data();
+    void choosersStartInTheFolderOfTheirFieldWithItsFilter();
+    void filesOpenedTogetherArePlacedByTheFolderRule_data();
+    void filesOpenedTogetherArePlacedByTheFolderRule();
 
 private:
     template <typename Control>
@@ -277,6 +326,50 @@ private:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&control<QLineEdit>(field), &drop);
         QVERIFY(drop.isAccepted());
+    }
+    // What a browse button's file dialog would show: it is answered with Cancel.
+    ShownFileDialog browseWith(QPushButton& button) {
+        ShownFileDialog shown;
+        FileDialog::answerNextWith([&](const QFileDialog& dialog) {
+            shown = {dialog.objectName(),      dialog.windowTitle(), dialog.directory().absolutePath(),
+                     dialog.nameFilters(),     dialog.selectedNameFilter(), dialog.selectedFiles(),
+                     dialog.fileMode(),        dialog.acceptMode()};
+            return QString();
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        return shown;
+    }
+    QTableView& table() { return control<QTableView>("table"); }
+    // The text of a row of the results table in the column of that heading.
+    QString cell(int row, const QString& heading) {
+        const QAbstractItemModel& rows = *table().model();
+        for (int column = 0; column < rows.columnCount(); ++column) {
+            if (rows.headerData(column, Qt::Horizontal).toString() == heading)
+                return rows.index(row, column).data().toString();
+        }
+        qFatal("the results table has no column %s", qPrintable(heading));
+    }
+    // The texts of one column of the results table, row by row.
+    QStringList column(const QString& heading) {
+        QStringList texts;
+        for (int row = 0; row < table().model()->rowCount(); ++row) texts << cell(row, heading);
+        return texts;
+    }
+    // A day's survey folder of lines line1, line2, ... whose epochs the list gives, each a position
+    // file and a depth file of those epochs.
+    void writeDay(const QString& day, const QList<int>& epochs) {
+        QVERIFY(makeFolder(day));
+        for (int line = 1; line <= epochs.size(); ++line) {
+            const QString name = day + "/line" + QString::number(line);
+            QVERIFY(WriteFile(path(name + "_pos.csv"), PositionFileOfLines(epochs[line - 1] + 1)));
+            QVERIFY(WriteFile(path(name + "_dpt.csv"), DepthFileOfLines(2 * epochs[line - 1])));
+        }
+    }
+    // The files of a folder and their bytes.
+    QHash<QString, QByteArray> contentsOf(const QString& name) {
+        QHash<QString, QByteArray> contents;
+        for (const QString& file : filesIn(name)) contents[file] = ReadFile(path(name + "/" + file));
+        return contents;
     }
     void writeInputsAndFillIn(int positionLines, int depthLines) {
         QVERIFY(WriteFile(path("pos.csv"), PositionFileOfLines(positionLines)));
@@ -394,13 +487,17 @@ void TForm1Test::windowIsAFixedSizeDialogWithItsIcon() {
     QCOMPARE(form->snd_cnt, 0);
 }
 
+// Each browse button's dialog, as it would show: both filters, nothing chosen yet.
 void TForm1Test::openDialogIsSetUpForInputData() {
-    const auto& dialog = control<QFileDialog>("OpenDialog1");
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Input Data"));
-    QCOMPARE(dialog.nameFilters(), QStringList({"Catalog File (*.log)", "CSV File (*.csv)"}));
-    QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Catalog File (*.log)"));
-    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
-    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    for (QPushButton* button : {&control<QPushButton>("Button2"), &control<QPushButton>("Button3")}) {
+        const ShownFileDialog shown = browseWith(*button);
+        QCOMPARE(shown.objectName, QStringLiteral("OpenDialog1"));
+        QCOMPARE(shown.title, QStringLiteral("Input Data"));
+        QCOMPARE(shown.nameFilters, QStringList({"Catalog File (*.log)", "CSV File (*.csv)"}));
+        QCOMPARE(shown.fileMode, QFileDialog::ExistingFile);
+        QCOMPARE(shown.acceptMode, QFileDialog::AcceptOpen);
+        QCOMPARE(shown.offered, QStringList());
+    }
 }
 
 void TForm1Test::tabOrderFollowsTheForm() {
@@ -412,8 +509,8 @@ void TForm1Test::tabOrderFollowsTheForm() {
         widget = widget->nextInFocusChain();
     } while (widget != first);
 
-    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "Button2", "Button3", "draft", "sw", "eos",
-                                 "cb"}));
+    QCOMPARE(order, QStringList({"posdata", "dptdata", "outdata", "Button1", "status", "Button2", "Button3", "draft",
+                                 "sw", "eos", "cb", "subfolders", "table", "report"}));
 }
 
 // Whatever font the platform gives the form, the fixed layout must show every caption whole.
@@ -571,7 +668,8 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing_data() {
                                         << "'' is not a valid integer value";
 }
 
-// The box names the field by its label, under the form's caption, with the reason below.
+// The box names the field by its label, under the form's caption, with the reason below; the
+// focus goes to that field once it is closed. Export cleared the earlier status first.
 void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QFETCH(QString, setting);
     QFETCH(QString, text);
@@ -591,10 +689,12 @@ void TForm1Test::invalidSettingShowsAnErrorBoxAndWritesNothing() {
     QCOMPARE(box.detail, message);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.owner, form.get());
-    QCOMPARE(status(), QStringLiteral("Earlier"));
-    QCOMPARE(control<QLabel>("status").toolTip(), QStringLiteral("Earlier"));
+    QCOMPARE(status(), QString());
+    QCOMPARE(control<QLabel>("status").toolTip(), QString());
     QCOMPARE(filesIn("."), QStringList({"dep.csv", "pos.csv"}));
     QVERIFY(control<QPushButton>("Button1").isEnabled());
+    QCOMPARE(form->focusWidget(), &control<QLineEdit>(qPrintable(setting)));
+    QCOMPARE(control<QLineEdit>(qPrintable(setting)).selectedText(), text);
 }
 
 void TForm1Test::countMismatchShowsItsBox() {
@@ -609,7 +709,7 @@ void TForm1Test::countMismatchShowsItsBox() {
     const MessageBox::Shown& box = boxes->shown().first();
     QCOMPARE(box.caption, QStringLiteral("Record Count Missmatch"));
     QCOMPARE(box.text, QStringLiteral("pos_cnt=1 snd_cnt=2"));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.owner, form.get());
 }
 
@@ -680,8 +780,6 @@ void TForm1Test::browseButtonsPutTheChosenPathIntoTheirField() {
 
     QCOMPARE(positionField.text(), path("pos.csv"));
     QCOMPARE(depthField.text(), path("dep.csv"));
-    // One dialog for both buttons: it starts where the last choice was made.
-    QCOMPARE(control<QFileDialog>("OpenDialog1").selectedFiles(), QStringList({folder->filePath("dep.csv")}));
 
     FileDialog::setNextFileName(QString());
     QTest::mouseClick(&control<QPushButton>("Button2"), Qt::LeftButton);
@@ -861,6 +959,37 @@ void TForm1Test::statusLineCopiesItsWholeText() {
     TriggerContextMenuAction(control<QLabel>("status"), "Copy");
 
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+}
+
+void TForm1Test::statusLineIsATabStopThatCopiesItsWholeStory_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"Ctrl+C", "Menu", "Shift+F10", "right click"}) QTest::newRow(how) << how;
+}
+
+// A failed pair: the status line says what failed, its story also where and why. Tab from Export
+// reaches it, and the keyboard alone copies the whole story.
+void TForm1Test::statusLineIsATabStopThatCopiesItsWholeStory() {
+    QFETCH(QString, how);
+    writeInputsAndFillIn(3, 4);
+    QVERIFY(WriteFile(path("dep.csv"), DepthFileOfLines(4).replace(QByteArray(250, '2'), "22")));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    clickExport();
+    auto& statusLine = control<QLabel>("status");
+    const QString story = statusLine.toolTip();
+    QVERIFY2(story.startsWith(status() + "\n"), qPrintable(story));
+    QCOMPARE(form->focusWidget(), &control<QPushButton>("Button1"));
+    QGuiApplication::clipboard()->setText("before");
+
+    QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(form->focusWidget(), &statusLine);
+    if (how == "Ctrl+C") {
+        QTest::keySequence(&statusLine, QKeySequence::Copy);
+    } else {
+        TriggerContextMenuActionBy(how, statusLine, "Copy");
+    }
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), story);
 }
 
 void TForm1Test::pastedPathsLoseQuotesAndLineBreaks_data() {
@@ -1114,6 +1243,32 @@ void TForm1Test::messageBoxesShowTheirWholeCaption() {
     QCOMPARE(format, Qt::PlainText);
 }
 
+void TForm1Test::chooseFolderPutsADayFolderIntoPositionData_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"right click", "Shift+F10", "Menu"}) QTest::newRow(how) << how;
+}
+
+// "Choose Folder..." in the context menu of the position file's "...": the folder goes into
+// Position Data, and Depth Data is emptied, which asks for the folder's day.
+void TForm1Test::chooseFolderPutsADayFolderIntoPositionData() {
+    QFETCH(QString, how);
+    writeInputsAndFillIn(3, 4);
+    QVERIFY(makeFolder("day"));
+    auto& button = control<QPushButton>("Button2");
+    button.setFocus();
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    FileDialog::answerNextWith([&](const QFileDialog& dialog) {
+        mode = dialog.fileMode();
+        return folder->filePath("day");
+    });
+
+    TriggerContextMenuActionBy(how, button, "Choose Folder...");
+
+    QCOMPARE(mode, QFileDialog::Directory);
+    QCOMPARE(control<QLineEdit>("posdata").text(), path("day"));
+    QCOMPARE(control<QLineEdit>("dptdata").text(), QString());
+}
+
 void TForm1Test::chosenFileLeavesTheFocusInItsField_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
@@ -1182,6 +1337,302 @@ void TForm1Test::fileDialogWritesNoSettingsFile() {
 
     QCOMPARE(QFile::exists(settingsFile), existedBefore);
     QCOMPARE(ReadFile(settingsFile), before);
+}
+
+// Typed into Position Data, a day's folder is planned once typing pauses, before Export: each line
+// with its files and times. Export converts it into the files the command line's folder command
+// writes, the rows following, and the status line ends with the run's summary.
+void TForm1Test::dayFolderIsPlannedThenConvertedAsTheCommandLineDoes() {
+    for (const QString run : {"dialog", "cli"}) writeDay(run + "/day", {3, 4, 5});
+    typeInto("draft", "25");
+
+    typeInto("posdata", path("dialog/day"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 3, 30000);
+    QCOMPARE(column("Line"), QStringList({"line1", "line2", "line3"}));
+    QCOMPARE(column("Position File"), QStringList({"line1_pos.csv", "line2_pos.csv", "line3_pos.csv"}));
+    QCOMPARE(column("Depth File"), QStringList({"line1_dpt.csv", "line2_dpt.csv", "line3_dpt.csv"}));
+    QCOMPARE(column("Result"), QStringList({"Planned", "Planned", "Planned"}));
+    for (const QString& times : column("Times")) QVERIFY2(times.startsWith("10:30:00"), qPrintable(times));
+    const auto& heading = control<QLabel>("heading");
+    QVERIFY2(heading.toolTip().contains(QDir::toNativeSeparators(folder->filePath("dialog/day"))),
+             qPrintable(heading.toolTip()));
+    QVERIFY(heading.isVisible());
+    QVERIFY(!control<QPushButton>("report").isEnabled());
+    QCOMPARE(filesIn("dialog/day").size(), 6);
+
+    QList<int> currentRows;
+    connect(table().selectionModel(), &QItemSelectionModel::currentRowChanged, form.get(),
+            [&](const QModelIndex& current) { currentRows << current.row(); });
+
+    clickExport();
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string cliDay = path("cli/day").toStdString();
+    const std::vector<std::string_view> arguments = {"folder", "--draft", "25", cliDay};
+    QCOMPARE(ostrel::cli::Run(arguments, out, err, false), ostrel::cli::exit_code::kDone);
+
+    QCOMPARE(status(), QStringLiteral("3 lines: 3 Done"));
+    QCOMPARE(column("Result"), QStringList({"Done", "Done", "Done"}));
+    QCOMPARE(column("Counts"), QStringList({"pos_cnt=3 snd_cnt=3", "pos_cnt=4 snd_cnt=4", "pos_cnt=5 snd_cnt=5"}));
+    // The current row followed the line being converted.
+    QCOMPARE(currentRows, QList<int>({0, 1, 2}));
+    QVERIFY(boxes->shown().isEmpty());
+    QCOMPARE(filesIn("dialog/day").size(), 13);
+    QCOMPARE(contentsOf("dialog/day"), contentsOf("cli/day"));
+    QVERIFY(control<QPushButton>("report").isEnabled());
+}
+
+// The panel shows below the designed form, as wide, in tab order after it; every control of the
+// form stays where it was designed, and the window shrinks back when the panel hides.
+void TForm1Test::resultsPanelGrowsTheWindowBelowTheFormAsDesigned() {
+    writeDay("day", {3});
+    const QSize designedSize = form->size();
+    auto& panel = control<QWidget>("results");
+    QVERIFY(!panel.isVisible());
+
+    FileDialog::setNextFileName(folder->filePath("day"));
+    TriggerContextMenuAction(control<QPushButton>("Button2"), "Choose Folder...");
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 1, 30000);
+
+    QVERIFY(panel.isVisible());
+    QCOMPARE(panel.geometry().top(), designedSize.height());
+    QCOMPARE(panel.width(), designedSize.width());
+    QCOMPARE(form->width(), designedSize.width());
+    QCOMPARE(form->height(), designedSize.height() + panel.height());
+    QCOMPARE(form->minimumSize(), form->size());
+    QCOMPARE(form->maximumSize(), form->size());
+    const QHash<QString, QRect> designed = DesignedGeometries();
+    for (const QWidget* widget : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (designed.contains(widget->objectName())) {
+            QCOMPARE(widget->geometry(), designed.value(widget->objectName()));
+        }
+    }
+    for (const QWidget* widget : {&control<QWidget>("heading"), &control<QWidget>("subfolders"),
+                                  static_cast<QWidget*>(&table()), &control<QWidget>("report")}) {
+        QVERIFY2(panel.rect().contains(widget->geometry()), qPrintable(widget->objectName()));
+    }
+
+    typeInto("posdata", path("day/line1_pos.csv"));
+    typeInto("dptdata", path("day/line1_dpt.csv"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isVisible(), 30000);
+    QCOMPARE(form->size(), designedSize);
+}
+
+// The catalog run still shows its count mismatch box; once closed, the pair's row keeps what it said.
+void TForm1Test::catalogMismatchRowKeepsWhatItsBoxSaid() {
+    QVERIFY(WriteFile(path("p1.csv"), PositionFileOfLines(3)));
+    QVERIFY(WriteFile(path("d1.csv"), DepthFileOfLines(4)));
+    QVERIFY(WriteFile(path("p2.csv"), PositionFileOfLines(2)));
+    QVERIFY(WriteFile(path("d2.csv"), DepthFileOfLines(4)));
+    QVERIFY(WriteFile(path("pos.log"), "p1.csv\r\np2.csv\r\n"));
+    QVERIFY(WriteFile(path("dpt.log"), "d1.csv\r\nd2.csv\r\n"));
+    typeInto("posdata", path("pos.log"));
+    typeInto("dptdata", path("dpt.log"));
+    typeInto("outdata", "line7");
+
+    clickExport();
+
+    QCOMPARE(status(), QStringLiteral("Done"));
+    QCOMPARE(boxes->shown().size(), 1);
+    QCOMPARE(boxes->shown().first().caption, QStringLiteral("Record Count Missmatch"));
+    QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+    QCOMPARE(column("Line"), QStringList({"pair 1", "pair 2"}));
+    QCOMPARE(column("Result"), QStringList({"Done", "Done"}));
+    QCOMPARE(column("Counts"), QStringList({"pos_cnt=2 snd_cnt=2", "pos_cnt=1 snd_cnt=2"}));
+    QCOMPARE(cell(0, "Warnings"), QString());
+    QVERIFY2(cell(1, "Warnings").contains("Record Count Missmatch"), qPrintable(cell(1, "Warnings")));
+    QVERIFY(control<QWidget>("results").isVisible());
+    QVERIFY(control<QPushButton>("report").isEnabled());
+}
+
+void TForm1Test::failedLineDetailIsCopiedWithTheKeyboardAlone_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"Ctrl+C", "Enter, Copy", "Menu", "Shift+F10"}) QTest::newRow(how) << how;
+}
+
+// A day whose second line fails in the middle of its depth file. From Export, Tab reaches the
+// results table, the arrow keys the failed row, and its detail (what failed, where and why) goes
+// to the clipboard by keys alone.
+void TForm1Test::failedLineDetailIsCopiedWithTheKeyboardAlone() {
+    QFETCH(QString, how);
+    writeDay("day", {3, 6, 3});
+    QByteArray depth = DepthFileOfLines(12);
+    QVERIFY(WriteFile(path("day/line2_dpt.csv"), depth.replace(QByteArray(250, '5'), "55")));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 3, 30000);
+    clickExport();
+    QCOMPARE(status(), QStringLiteral("3 lines: 2 Done, 1 failed"));
+    QCOMPARE(cell(1, "Result"), QStringLiteral("Bin Read Error"));
+    QGuiApplication::clipboard()->setText("before");
+    boxes->answerQuestionsWith(true);
+
+    for (int tab = 0; tab < 20 && form->focusWidget() != &table(); ++tab) QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(form->focusWidget(), &table());
+    QTest::keyClick(&table(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&table(), Qt::Key_Down);
+    QCOMPARE(table().currentIndex().row(), 1);
+    if (how == "Ctrl+C") {
+        QTest::keySequence(&table(), QKeySequence::Copy);
+    } else if (how == "Enter, Copy") {
+        QTest::keyClick(&table(), Qt::Key_Return);
+    } else {
+        TriggerContextMenuActionBy(how, table(), "Copy");
+    }
+
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains("line2") && copied.contains("Bin Read Error") && copied.contains("line2_dpt.csv") &&
+                 copied.contains("line 9"),
+             qPrintable(copied));
+    if (how == "Enter, Copy") {
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().text, copied);
+    }
+}
+
+// Save Report writes the run's record as the command line's --report does, where the user chooses;
+// the chooser starts where the day's outputs went.
+void TForm1Test::reportOfARunIsSavedWhereTheUserChooses() {
+    writeDay("day", {3, 4});
+    QVERIFY(makeFolder("out"));
+    typeInto("outdata", path("out"));
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 2, 30000);
+    clickExport();
+    ShownFileDialog shown;
+    FileDialog::answerNextWith([&](const QFileDialog& dialog) {
+        shown.folder = dialog.directory().absolutePath();
+        shown.acceptMode = dialog.acceptMode();
+        return folder->filePath("day.json");
+    });
+
+    QTest::mouseClick(&control<QPushButton>("report"), Qt::LeftButton);
+
+    QCOMPARE(shown.folder, folder->filePath("out"));
+    QCOMPARE(shown.acceptMode, QFileDialog::AcceptSave);
+    const QByteArray report = ReadFile(path("day.json"));
+    QVERIFY2(report.startsWith("{") && report.contains("\"line1\"") && report.contains("\"line2\""), report.constData());
+    QVERIFY(boxes->shown().isEmpty());
+}
+
+void TForm1Test::reportThatCannotBeSavedSaysWhy() {
+    writeDay("day", {3});
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 1, 30000);
+    clickExport();
+    FileDialog::setNextFileName(folder->filePath("missing/day.json"));
+
+    TriggerContextMenuAction(*table().viewport(), "Save Report...");
+
+    QCOMPARE(boxes->shown().size(), 1);
+    const MessageBox::Shown& box = boxes->shown().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.contains(path("missing/day.json")), qPrintable(box.text));
+    QVERIFY(!QFile::exists(path("missing")));
+}
+
+// "Include subfolders" plans the lines of the folders below as well, at once.
+void TForm1Test::includeSubfoldersPlansTheirLinesToo() {
+    writeDay("day", {3});
+    writeDay("day/morning", {3, 4});
+    typeInto("posdata", path("day"));
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 1, 30000);
+
+    QTest::mouseClick(&control<QCheckBox>("subfolders"), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(table().model()->rowCount(), 3, 30000);
+    QCOMPARE(column("Position File"),
+             QStringList({"line1_pos.csv", "morning/line1_pos.csv", "morning/line2_pos.csv"}));
+}
+
+void TForm1Test::choosersStartInTheFolderOfTheirFieldWithItsFilter_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("depth");
+    QTest::addColumn<QString>("startFolder");  // "home" for the user's home folder
+    QTest::addColumn<QString>("filter");
+    const QString csv = "CSV File (*.csv)";
+    const QString catalog = "Catalog File (*.log)";
+    QTest::newRow("position catalog") << "Button2" << "a/pos.log" << "b/dpt.csv" << "a" << catalog;
+    QTest::newRow("depth file beside another") << "Button3" << "a/pos.log" << "b/dpt.csv" << "b" << csv;
+    QTest::newRow("empty depth: the position's folder and kind") << "Button3" << "a/pos.log" << "" << "a" << catalog;
+    QTest::newRow("empty position: the depth's folder and kind") << "Button2" << "" << "b/dpt.csv" << "b" << csv;
+    QTest::newRow("both empty: home, CSV") << "Button2" << "" << "" << "home" << csv;
+    QTest::newRow("upper case extension") << "Button3" << "" << "b/DPT.LOG" << "b" << catalog;
+}
+
+// Each chooser starts where its own field's file is, else the other field's, else home, with the
+// filter that fits; it offers no file name, so Enter cannot put the other field's file here.
+void TForm1Test::choosersStartInTheFolderOfTheirFieldWithItsFilter() {
+    QFETCH(QString, button);
+    QFETCH(QString, position);
+    QFETCH(QString, depth);
+    QFETCH(QString, startFolder);
+    QFETCH(QString, filter);
+    QVERIFY(makeFolder("a") && makeFolder("b"));
+    typeInto("posdata", position.isEmpty() ? QString() : path(position));
+    typeInto("dptdata", depth.isEmpty() ? QString() : path(depth));
+
+    const ShownFileDialog shown = browseWith(control<QPushButton>(qPrintable(button)));
+
+    QCOMPARE(shown.folder, startFolder == "home" ? QDir::homePath() : folder->filePath(startFolder));
+    QCOMPARE(shown.nameFilter, filter);
+    QCOMPARE(shown.offered, QStringList());
+}
+
+void TForm1Test::filesOpenedTogetherArePlacedByTheFolderRule_data() {
+    QTest::addColumn<QString>("route");  // "--open", or dropped onto the depth field
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("depth");
+    QTest::addColumn<QString>("leftOut");  // the start of the status line's tooltip, empty for none
+    for (const char* route : {"--open", "dropped"}) {
+        QTest::addRow("%s: the depth file's line, not the first position file", route)
+            << route << QStringList({"line2_dpt.csv", "line1_pos.csv", "line2_pos.csv"}) << "line2_pos.csv"
+            << "line2_dpt.csv"
+            << "Left out: line1_pos.csv";
+        QTest::addRow("%s: one of each, whatever their times", route)
+            << route << QStringList({"late_dpt.csv", "line1_pos.csv"}) << "line1_pos.csv"
+            << "late_dpt.csv"
+            << "";
+        QTest::addRow("%s: a day's folder", route) << route << QStringList({"day"}) << "day"
+                                                   << ""
+                                                   << "";
+    }
+}
+
+// ostrelconv --open and files dropped together: paired as a day's folder pairs its files.
+void TForm1Test::filesOpenedTogetherArePlacedByTheFolderRule() {
+    QFETCH(QString, route);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, position);
+    QFETCH(QString, depth);
+    QFETCH(QString, leftOut);
+    for (const QString name : {"line1", "line2"}) {
+        QVERIFY(WriteFile(path(name + "_pos.csv"), PositionFileOfLines(3)));
+        QVERIFY(WriteFile(path(name + "_dpt.csv"), DepthFileOfLines(4)));
+    }
+    // Two hours after the others.
+    QVERIFY(WriteFile(path("late_dpt.csv"), DepthFileOfLines(4).replace("D,10:", "D,12:")));
+    writeDay("day", {3, 4});
+    typeInto("dptdata", path("typed_dpt.csv"));
+    std::vector<std::string> paths;
+    for (const QString& name : opened) paths.push_back(path(name).toStdString());
+
+    if (route == "--open") {
+        form->placeInputs(paths);
+    } else {
+        dropOnto("dptdata", paths);
+    }
+
+    QCOMPARE(control<QLineEdit>("posdata").text(), path(position));
+    QCOMPARE(control<QLineEdit>("dptdata").text(), depth.isEmpty() ? QString() : path(depth));
+    const QString story = control<QLabel>("status").toolTip();
+    QVERIFY2(leftOut.isEmpty() ? story.isEmpty() : story.startsWith(leftOut), qPrintable(story));
+    if (position == "day") QTRY_COMPARE_WITH_TIMEOUT(column("Line"), QStringList({"line1", "line2"}), 30000);
 }
 
 QTEST_MAIN(TForm1Test)

@@ -84,14 +84,18 @@ void TForm1WindowTest::keysGoToTheFilledFieldAfterTheFileDialog() {
     }
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    auto& dialog = control<QFileDialog>(*form, "OpenDialog1");
-    dialog.setDirectory(folder.path());
-    dialog.selectNameFilter(QStringLiteral("CSV File (*.csv)"));
+    // The depth file's chooser starts in the position file's folder, with the CSV filter.
+    control<QLineEdit>(*form, "posdata").setText(QDir::toNativeSeparators(folder.filePath("line1_pos.csv")));
 
     bool chosen = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    QString nameLeftInTheDialog;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(shown != nullptr);
+        QFileDialog& dialog = *shown;
         // A failed check returns early: the dialog is closed so that the test goes on.
         const auto closeUnlessChosen = qScopeGuard([&] {
+            nameLeftInTheDialog = control<QLineEdit>(dialog, "fileNameEdit").text();
             if (!chosen) dialog.reject();
         });
         auto& name = control<QLineEdit>(dialog, "fileNameEdit");
@@ -115,7 +119,7 @@ void TForm1WindowTest::keysGoToTheFilledFieldAfterTheFileDialog() {
     QCOMPARE(QApplication::focusWidget(), &depthField);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A);
     QCOMPARE(depthField.text(), QDir::toNativeSeparators(folder.filePath("line1_dpt.csva")));
-    QCOMPARE(control<QLineEdit>(dialog, "fileNameEdit").text(), QStringLiteral("line1_dpt.csv"));
+    QCOMPARE(nameLeftInTheDialog, QStringLiteral("line1_dpt.csv"));
 }
 
 void TForm1WindowTest::pastedSelectionLosesQuotesAndLineBreaks_data() {

@@ -210,6 +210,10 @@ TEST_F(CatalogExportTest, AFailingPositionConversionStopsTheRunAndKeepsThePrevio
     EXPECT_EQ(run.pairs[0].status, "Done");
     EXPECT_FALSE(run.pairs[1].placed);
     EXPECT_EQ(run.pairs[1].status, "Raw Output TimeTag Error");
+    // Each pair is named with its listed inputs as it starts, before it ends.
+    EXPECT_EQ(run.pairEvents,
+              (std::vector<std::string>{"start pair 1: p1.csv + d1.csv", "end line71: Done",
+                                        "start pair 2: p2.csv + d2.csv", "end line72: Raw Output TimeTag Error"}));
 }
 
 TEST_F(CatalogExportTest, AMismatchIsShownAndTheRunGoesOn) {

@@ -4,46 +4,11 @@
 # checked against the ones --help and inspect --help list, so a new option cannot be left out.
 #   bash_completion_test.sh COMPLETION_SCRIPT OSTRELCONV_CLI
 set -uo pipefail
-export LC_ALL=C
-
-completion=$1
 cli=$2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-
-BASH_COMPLETION_USER_FILE=/dev/null source /usr/share/bash-completion/bash_completion || exit 1
-source "$completion" || exit 1
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$here/completion_harness.sh" "$1" _ostrelconv_cli ostrelconv-cli
 touch pos.csv DPT.CSV list.log run.bin run.RAW line.png notes.txt
 mkdir day12
-
-# What completing a command line (the cursor at its end) offers, sorted, on one line.
-offered() {
-  local line=$1
-  local COMP_LINE=$line COMP_POINT=${#line} COMP_WORDS COMP_CWORD
-  read -ra COMP_WORDS <<<"$line"
-  [[ $line == *' ' ]] && COMP_WORDS+=('')
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _ostrelconv_cli ostrelconv-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ' -
-}
-
-sorted_line() { tr ' ' '\n' | sort | paste -sd ' ' -; }
-
-failures=0
-expect() {
-  local line=$1 expected=$2 got
-  got="$(offered "$line")"
-  if [[ $got == "$expected" ]]; then
-    echo "ok      '$line' offers: $got"
-  else
-    echo "FAILED  '$line' offers '$got', expected '$expected'"
-    failures=$((failures + 1))
-  fi
-}
 
 # Directories come with the files, so a file in another folder can be reached.
 expect 'ostrelconv-cli '                         'DPT.CSV day12 folder inspect list.log pos.csv'

@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #endif
 
 #include "session/export_session.h"
+#include "support/recording_window.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
@@ -28,83 +26,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DepthFileOfLines;
+using testing::EventQueue;
 using testing::PositionFileOfLines;
+using testing::RecordingWindow;
 using Outcome = ExportReport::Outcome;
 
 // Long enough for an export of a few lines to get anywhere, were it not waiting.
 constexpr auto kWorkerWouldHaveGoneOn = 300ms;
 constexpr auto kPatience = 20s;
-
-// The window's event queue: filled from any thread, emptied on the test's.
-class EventQueue {
-public:
-    void post(std::function<void()> call) {
-        {
-            const std::lock_guard lock(mutex_);
-            calls_.push_back(std::move(call));
-        }
-        posted_.notify_all();
-    }
-
-    // Runs what arrives until done() holds or timeout has passed; whether done() held.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait_until(lock, end, [this] { return !calls_.empty(); })) return false;
-            std::function<void()> call = std::move(calls_.front());
-            calls_.pop_front();
-            lock.unlock();
-            call();
-        }
-        return true;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> calls_;
-};
-
-// A window that writes down what the session asks of it, and answers its boxes only when told.
-class RecordingWindow : public ExportWindow {
-public:
-    std::vector<std::string> calls;
-    std::vector<StatusLine> statuses;
-    std::vector<BoxText> mismatchBoxes;
-    ExportReport report;
-    bool ended = false;
-    bool closed = false;
-    bool questionOpen = false;
-
-    void showStatus(const StatusLine& status) override {
-        statuses.push_back(status);
-        calls.push_back("status " + status.text);
-    }
-    void showCountMismatch(const BoxText& box) override {
-        mismatchBoxes.push_back(box);
-        calls.push_back("mismatch box");
-    }
-    void askToStopExport(const StopQuestion&) override {
-        questionOpen = true;
-        calls.push_back("question");
-    }
-    void closeStopQuestion() override {
-        questionOpen = false;
-        calls.push_back("question closed");
-    }
-    void exportFinished(const ExportReport& ended_) override {
-        report = ended_;
-        ended = true;
-        calls.push_back("ended");
-    }
-    void showInvalidSetting(const BoxText&) override { calls.push_back("invalid setting box"); }
-    void showWarnings(const BoxText&) override { calls.push_back("warnings box"); }
-    void closeWindow() override {
-        closed = true;
-        calls.push_back("close");
-    }
-};
 
 class ExportSessionTest : public testing::TempFolderTest {
 protected:

@@ -1,5 +1,5 @@
 // What both dialogs make of text: pasted paths, their command line, files placed by what they
-// hold, and what a window shows of an export's report.
+// hold, the form's fields, where a chooser starts, and what a window shows of an export's report.
 
 #include <chrono>
 #include <filesystem>
@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "files/paths.h"
 #include "session/export_view.h"
+#include "session/file_chooser.h"
+#include "session/form_request.h"
 #include "session/input_placement.h"
 #include "session/pasted_path.h"
+#include "session/results_list.h"
 #include "session/start_arguments.h"
+#include "support/survey_day.h"
 #include "support/survey_files.h"
 #include "support/temp_folder.h"
 
@@ -144,6 +149,7 @@ struct PlacementCase {
     std::string position;
     std::string depth;
     std::string notice;
+    bool dayFolder = false;
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* out) {
@@ -152,11 +158,17 @@ void PrintTo(const PlacementCase& c, std::ostream* out) {
 
 class InputPlacementTest : public ::testing::TestWithParam<PlacementCase> {
 protected:
-    // pos*.csv a position file, dpt*.csv a depth file, short_dpt.csv a depth file with too short
-    // samples, notes.csv neither, positions.log and depths.log catalogs of p1.csv and d1.csv.
+    // *pos*.csv a position file, *dpt*.csv a depth file, all from 10:30:00 but early_pos.csv from
+    // 08:00:00 and late_dpt.csv from 12:00:00; short_dpt.csv a depth file with too short samples,
+    // notes.csv neither, positions.log and depths.log catalogs of p1.csv and d1.csv.
     InputPlacementTest() {
-        for (const char* name : {"pos.csv", "pos2.csv", "p1.csv"}) folder.write(name, testing::PositionFileOfLines(3));
-        for (const char* name : {"dpt.csv", "dpt2.csv", "d1.csv"}) folder.write(name, testing::DepthFileOfLines(4));
+        for (const char* name : {"pos.csv", "pos2.csv", "p1.csv", "line1_pos.csv", "line2_pos.csv"})
+            folder.write(name, testing::PositionFileOfLines(3));
+        for (const char* name : {"dpt.csv", "dpt2.csv", "d1.csv", "line2_dpt.csv"})
+            folder.write(name, testing::DepthFileOfLines(4));
+        folder.write("early_pos.csv", testing::PositionRun("08:00:00", 30));
+        folder.write("late_dpt.csv", testing::DepthRun("12:00:00", 30));
+        std::filesystem::create_directory(folder.root() / "day");
         folder.write("short_dpt.csv", testing::DepthHeader() + testing::DepthLine(0, "0123") + "\n");
         folder.write("notes.csv", "a,b,c\n1,2,3\n4,5,6\n7,8,9\n");
         folder.write("positions.log", "p1.csv\n");
@@ -176,6 +188,7 @@ TEST_P(InputPlacementTest, PlacesFilesByWhatTheyHold) {
     EXPECT_EQ(placed.position, pathOf(GetParam().position));
     EXPECT_EQ(placed.depth, pathOf(GetParam().depth));
     EXPECT_EQ(placed.notice, GetParam().notice);
+    EXPECT_EQ(placed.dayFolder, GetParam().dayFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,19 +202,43 @@ INSTANTIATE_TEST_SUITE_P(
                       {"dpt.csv", "pos.csv", "pos2.csv"},
                       "pos.csv",
                       "dpt.csv",
-                      "Left out: pos2.csv (a second position file)"},
+                      "Left out: pos2.csv (its depth file dpt.csv is paired with pos.csv)"},
         PlacementCase{"FourFiles",
                       {"pos.csv", "dpt.csv", "dpt2.csv", "notes.csv"},
                       "pos.csv",
                       "dpt.csv",
-                      "Left out: dpt2.csv (a second depth file), notes.csv (neither a position nor a depth file)"},
+                      "Left out: dpt2.csv (the position files that overlap its times are paired with other depth "
+                      "files), notes.csv (neither a position nor a depth file)"},
+        PlacementCase{"ByLineName",
+                      {"line2_dpt.csv", "line1_pos.csv", "line2_pos.csv"},
+                      "line2_pos.csv",
+                      "line2_dpt.csv",
+                      "Left out: line1_pos.csv (its depth file line2_dpt.csv is paired with line2_pos.csv)"},
+        PlacementCase{"OneLineAmongStrayFiles",
+                      {"line2_dpt.csv", "line2_pos.csv", "early_pos.csv", "late_dpt.csv"},
+                      "line2_pos.csv",
+                      "line2_dpt.csv",
+                      "Left out: early_pos.csv (no depth file overlaps its times or has its line name), "
+                      "late_dpt.csv (no position file overlaps its times)"},
+        PlacementCase{"OnePairWhateverItsTimes", {"late_dpt.csv", "early_pos.csv"}, "early_pos.csv", "late_dpt.csv", ""},
+        PlacementCase{"PositionsAlone",
+                      {"pos.csv", "pos2.csv"},
+                      "pos.csv",
+                      "",
+                      "Left out: pos2.csv (a second position file)"},
         PlacementCase{
             "ShortSamples", {"short_dpt.csv"}, "", "", "Left out: short_dpt.csv (neither a position nor a depth file)"},
         PlacementCase{"Missing",
                       {"gone.csv", "pos.csv"},
                       "pos.csv",
                       "",
-                      "Left out: gone.csv (neither a position nor a depth file)"}),
+                      "Left out: gone.csv (neither a position nor a depth file)"},
+        PlacementCase{"DayFolder", {"day"}, "day", "", "", true},
+        PlacementCase{"FolderAmongFiles",
+                      {"day", "pos.csv"},
+                      "pos.csv",
+                      "",
+                      "Left out: day (neither a position nor a depth file)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
@@ -283,10 +320,108 @@ TEST(ExportViewTest, WarningsShowInOneBoxAndTheMismatchInItsOwn) {
         (BoxText{BoxIcon::Warning, "Conversion to Ostrel Compatible Format",
                  "The export has finished with warnings:", "pair 1: epoch times differ\npair 2: epoch times differ"}));
     EXPECT_EQ(CountMismatchBox({27, 30}, ""),
-              (BoxText{BoxIcon::None, "Record Count Missmatch", "pos_cnt=27 snd_cnt=30", ""}));
+              (BoxText{BoxIcon::Warning, "Record Count Missmatch", "pos_cnt=27 snd_cnt=30", ""}));
     // Of a catalog run, the counts and below them the pair.
     EXPECT_EQ(CountMismatchBox({1, 2}, "pair 2: p2.csv and d2.csv"),
-              (BoxText{BoxIcon::None, "Record Count Missmatch", "pos_cnt=1 snd_cnt=2\npair 2: p2.csv and d2.csv", ""}));
+              (BoxText{BoxIcon::Warning, "Record Count Missmatch", "pos_cnt=1 snd_cnt=2\npair 2: p2.csv and d2.csv", ""}));
+}
+
+FormFields Fields(std::string position, std::string depth, std::string output) {
+    FormFields fields;
+    fields.position = std::move(position);
+    fields.depth = std::move(depth);
+    fields.output = std::move(output);
+    return fields;
+}
+
+// What the form's fields ask for: a day's folder when Position Data names a folder and Depth Data
+// is empty, blanks around them aside; its outputs in the survey folder, a folder below it, or one
+// named from the root.
+TEST(FormFieldsTest, AFolderWithoutDepthDataIsADayAndOutputFileNamesWhereItsOutputsGo) {
+    const testing::TempFolder folder;
+    std::filesystem::create_directory(folder.root() / "day");
+    const std::string day = folder.path("day");
+    folder.write("day/pos.csv", testing::PositionFileOfLines(3));
+    struct Case {
+        const char* name;
+        FormFields fields;
+        bool dayFolder;
+        std::string outputFolder;  // of a day
+    };
+    const Case cases[] = {
+        {"NoOutputFile", Fields(day, "", ""), true, day},
+        {"RelativeOutputFile", Fields(day, "", "out"), true, JoinPath(day, "out")},
+        {"OutputFolderFromTheRoot", Fields(day, "", folder.path("elsewhere")), true, folder.path("elsewhere")},
+        {"BlanksAround", Fields(" " + day + "\n", " ", " out "), true, JoinPath(day, "out")},
+        {"DepthDataGiven", Fields(day, folder.path("day/pos.csv"), ""), false, ""},
+        {"PositionFile", Fields(folder.path("day/pos.csv"), "", ""), false, ""},
+        {"NothingGiven", Fields("", "", ""), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AsksForDayFolder(c.fields), c.dayFolder);
+        if (c.dayFolder) {
+            EXPECT_EQ(DayOutputFolder(c.fields), c.outputFolder);
+        }
+    }
+    FormFields subfolders = Fields(day, "", "out");
+    subfolders.includeSubfolders = true;
+    subfolders.settings.draft = "20";
+    const FolderRequest request = FolderRequestOf(subfolders, "run.json");
+    EXPECT_EQ(request.folder, day);
+    EXPECT_EQ(request.outputFolder, JoinPath(day, "out"));
+    EXPECT_TRUE(request.recursive);
+    EXPECT_EQ(request.settings.draft, "20");
+    EXPECT_EQ(request.recordPath, "run.json");
+}
+
+// A chooser starts where its own field's path is, else the other field's, else home, with the
+// filter of its own field's extension (else the other's, else CSV); it offers no file name.
+TEST(FileChooserTest, StartsInTheFolderOfItsFieldWithTheFilterOfItsExtension) {
+    const testing::TempFolder folder;
+    std::filesystem::create_directory(folder.root() / "day");
+    const std::string day = folder.path("day");
+    const std::string home = "/home/surveyor";
+    struct Case {
+        const char* name;
+        std::string own;
+        std::string other;
+        ChooserStart start;
+    };
+    const Case cases[] = {
+        {"OwnFile", folder.path("day/line7_dpt.csv"), folder.path("pos.log"), {day, kCsvFilter}},
+        {"OwnCatalog", folder.path("day/dpt.log"), "", {day, kCatalogFilter}},
+        {"OwnFieldEmpty", "", folder.path("day/pos.log"), {day, kCatalogFilter}},
+        {"OwnFolderMissing", folder.path("gone/dpt.csv"), folder.path("day/pos.csv"), {day, kCsvFilter}},
+        {"OwnFieldADayFolder", day, "", {day, kCsvFilter}},
+        {"BothEmpty", "", "", {home, kCsvFilter}},
+        {"NameWithoutFolder", "line7_pos.csv", "", {home, kCsvFilter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChooserStart start = StartOfChooser(c.own, c.other, home);
+        EXPECT_EQ(start.folder, c.start.folder);
+        EXPECT_EQ(start.filter, c.start.filter);
+    }
+}
+
+// Copy and the detail box give every item a row holds, each on a line of its own.
+TEST(ResultsListTest, DetailTextHoldsEveryItemOfTheRow) {
+    ResultRow row;
+    row.state = ResultRow::State::Failed;
+    row.name = "line3";
+    row.position = "line3_pos.csv";
+    row.depth = "line3_dpt.csv";
+    row.times = "10:00:00 \u2013 10:30:00";
+    row.result = "Bin Input Data Error";
+    row.detail = "depth file \"day/line3_dpt.csv\", line 4: 3 of 250 samples";
+    EXPECT_EQ(ResultsList::DetailText(row),
+              "Line: line3\nPosition File: line3_pos.csv\nDepth File: line3_dpt.csv\nTimes: 10:00:00 \u2013 "
+              "10:30:00\nResult: Bin Input Data Error\nDetail: depth file \"day/line3_dpt.csv\", line 4: 3 of 250 "
+              "samples");
+    EXPECT_EQ(ResultsList::Columns().size(), 7u);
+    EXPECT_EQ(ResultsList::Cell(row, 4), "Bin Input Data Error");
+    EXPECT_EQ(ResultsList::Cell(row, 7), "");
 }
 
 }  // namespace

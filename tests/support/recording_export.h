@@ -22,6 +22,8 @@ public:
     std::vector<PairCounts> mismatches;
     std::vector<std::string> mismatchPairs;  // the line naming each mismatch box's pair
     std::vector<PairRecord> pairs;           // every pair as it ended
+    // Every pair's start ("start pair 1: p1.csv + d1.csv") and end ("end line71: Done"), in order.
+    std::vector<std::string> pairEvents;
     // The user asks to stop once the status line has been set this many times.
     std::size_t stopAfterStatusUpdates = SIZE_MAX;
     ExportReport report;
@@ -48,7 +50,13 @@ public:
         mismatches.push_back(counts);
         mismatchPairs.emplace_back(pair);
     }
-    void pairEnded(const PairRecord& pair) override { pairs.push_back(pair); }
+    void pairStarted(std::string_view line, std::string_view position, std::string_view depth) override {
+        pairEvents.push_back("start " + std::string(line) + ": " + std::string(position) + " + " + std::string(depth));
+    }
+    void pairEnded(const PairRecord& pair) override {
+        pairs.push_back(pair);
+        pairEvents.push_back("end " + pair.line + ": " + pair.status);
+    }
 };
 
 }  // namespace ostrel::testing

@@ -1,5 +1,8 @@
 #include "windows_dialog/running_dialog.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -54,6 +57,41 @@ BOOL CALLBACK TakeIfWanted(HWND window, LPARAM lParam) {
     if (owner != search.processId || !IsWindowVisible(window) || !(*search.wanted)(window)) return TRUE;
     search.found = window;
     return FALSE;
+}
+
+// Memory lent in another process, for the messages whose buffers a control reads and writes in
+// its own address space.
+class LentMemory {
+public:
+    LentMemory(HANDLE process, std::size_t size)
+        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {
+        if (address_ == nullptr) throw std::runtime_error("no memory in the dialog's process");
+    }
+    ~LentMemory() { VirtualFreeEx(process_, address_, 0, MEM_RELEASE); }
+    LentMemory(const LentMemory&) = delete;
+    LentMemory& operator=(const LentMemory&) = delete;
+
+    char* at(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
+    void write(std::size_t offset, const void* data, std::size_t size) const {
+        WriteProcessMemory(process_, at(offset), data, size, nullptr);
+    }
+    void read(std::size_t offset, void* data, std::size_t size) const {
+        ReadProcessMemory(process_, at(offset), data, size, nullptr);
+    }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
+
+constexpr int kLongestCell = 4096;
+
+// A text the control wrote after the structure that asked for it.
+std::wstring LentText(const LentMemory& memory, std::size_t offset, LRESULT length) {
+    std::wstring text(kLongestCell, L'\0');
+    memory.read(offset, text.data(), kLongestCell * sizeof(wchar_t));
+    text.resize(std::min<std::size_t>(wcsnlen(text.c_str(), kLongestCell), static_cast<std::size_t>(std::max<LRESULT>(length, 0))));
+    return text;
 }
 
 }  // namespace
@@ -143,6 +181,36 @@ void RunningDialog::type(const std::wstring& label, const std::wstring& text) co
     SendMessageW(field(label), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void RunningDialog::focus(HWND control) const {
+    SetForegroundWindow(window_);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    if (!WaitUntil([&] { return GetForegroundWindow() == window_ && focused() == control; })) {
+        throw std::runtime_error("the control did not take the focus");
+    }
+}
+
+void RunningDialog::pressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    const auto press = [&](WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (const WORD key : keys) press(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) press(*key, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND RunningDialog::focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 void RunningDialog::click(HWND button) {
     PostMessageW(button, BM_CLICK, 0, 0);
 }
@@ -173,6 +241,49 @@ bool RunningDialog::waitForStatus(const std::wstring& text) const {
 bool RunningDialog::waitForExit(DWORD& exitCode) const {
     if (WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return false;
     return GetExitCodeProcess(process_.hProcess, &exitCode);
+}
+
+// The header control's items, which are the list view's columns.
+std::vector<std::wstring> RunningDialog::tableColumns(HWND table) const {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+    const auto count = SendMessageW(header, HDM_GETITEMCOUNT, 0, 0);
+    LentMemory memory(process_.hProcess, sizeof(HDITEMW) + kLongestCell * sizeof(wchar_t));
+    std::vector<std::wstring> columns;
+    for (LRESULT i = 0; i < count; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof item));
+        item.cchTextMax = kLongestCell;
+        memory.write(0, &item, sizeof item);
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(memory.at(0)));
+        columns.push_back(LentText(memory, sizeof item, kLongestCell));
+    }
+    return columns;
+}
+
+std::vector<std::vector<std::wstring>> RunningDialog::tableRows(HWND table) const {
+    const auto count = SendMessageW(table, LVM_GETITEMCOUNT, 0, 0);
+    const auto columns =
+        std::max<LRESULT>(1, SendMessageW(reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+    LentMemory memory(process_.hProcess, sizeof(LVITEMW) + kLongestCell * sizeof(wchar_t));
+    std::vector<std::vector<std::wstring>> rows;
+    for (LRESULT row = 0; row < count; ++row) {
+        std::vector<std::wstring> cells;
+        for (LRESULT column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(row);
+            item.iSubItem = static_cast<int>(column);
+            item.pszText = reinterpret_cast<LPWSTR>(memory.at(sizeof item));
+            item.cchTextMax = kLongestCell;
+            memory.write(0, &item, sizeof item);
+            const LRESULT length = SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                                reinterpret_cast<LPARAM>(memory.at(0)));
+            cells.push_back(LentText(memory, sizeof item, length));
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
 }
 
 // Read once the program has ended, not until the pipe closes: a wine desktop process that the

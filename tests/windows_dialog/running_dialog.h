@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
 
     void type(const std::wstring& label, const std::wstring& text) const;
     std::wstring fieldText(const std::wstring& label) const { return Text(field(label)); }
+    // Brings the window to the front and gives control the focus, as a click or Tab would.
+    void focus(HWND control) const;
+    // Presses keys on the keyboard, into whatever has the focus: each key down in the order given,
+    // then up in the reverse order ({VK_SHIFT, VK_INSERT} is Shift+Insert). A menu these keys
+    // open is driven with keys too: messages posted to it would overtake the keys' release.
+    static void pressKeys(std::initializer_list<WORD> keys);
+    // The control of the program that has the focus.
+    HWND focused() const;
     // Presses the button without waiting for what it opens.
     static void click(HWND button);
     void clickButton(const std::wstring& caption, int nth = 0) const { click(button(caption, nth)); }
@@ -52,6 +61,12 @@ public:
     bool waitForStatus(const std::wstring& text) const;
     // Waits for the program to end; its exit code, or nothing.
     bool waitForExit(DWORD& exitCode) const;
+
+    // The texts of a list view of the program in report mode (the results table, the files of a
+    // chooser), row by row and column by column, read through memory lent in the program, since a
+    // list view takes its messages' buffers from its own process.
+    std::vector<std::vector<std::wstring>> tableRows(HWND table) const;
+    std::vector<std::wstring> tableColumns(HWND table) const;
 
 private:
     HWND findWindow(const std::function<bool(HWND)>& wanted) const;
