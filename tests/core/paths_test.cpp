@@ -35,6 +35,8 @@ TEST(Paths, SplitIntoFolderNameAndExtension) {
         EXPECT_EQ(DirectoryPart(c.path), c.directory);
         EXPECT_EQ(NamePart(c.path), c.name);
         EXPECT_EQ(ExtensionOf(c.path), c.extension);
+        EXPECT_EQ(c.path.substr(NameStart(c.path)), c.name);
+        EXPECT_EQ(PathBeside(c.path, ".lock"), JoinPath(c.directory, ".lock"));
     }
 }
 
