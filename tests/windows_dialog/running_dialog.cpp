@@ -181,10 +181,18 @@ void RunningDialog::type(const std::wstring& label, const std::wstring& text) co
     SendMessageW(field(label), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// The keyboard's input goes to the foreground window's thread, which must have made the window
+// active itself: wine tells it so through its queue, after GetForegroundWindow already says so.
 void RunningDialog::focus(HWND control) const {
     SetForegroundWindow(window_);
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-    if (!WaitUntil([&] { return GetForegroundWindow() == window_ && focused() == control; })) {
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    if (!WaitUntil([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread, &info) &&
+                   info.hwndActive == window_ && info.hwndFocus == control;
+        })) {
         throw std::runtime_error("the control did not take the focus");
     }
 }
