@@ -43,11 +43,11 @@ std::string_view NameBeginning(std::string_view name) {
     return name.substr(0, end);
 }
 
-// ".<name><end>", beside the file named name, made at once.
-std::string HiddenName(std::string_view name, std::string_view end) {
-    std::string hidden;
-    hidden.reserve(1 + name.size() + end.size());
-    hidden += '.';
+// The path of ".<name><end>" beside the file at path, whose name is name, made at once: every
+// output and lock asks for these.
+std::string HiddenPathBeside(std::string_view path, std::string_view end) {
+    const std::string_view name = path.substr(NameStart(path));
+    std::string hidden = PathBeside(path, ".", name.size() + end.size());
     hidden += name;
     hidden += end;
     return hidden;
@@ -68,16 +68,16 @@ std::string TemporaryNameFor(std::string_view name, unsigned random) {
     return temporary;
 }
 
-std::string TemporaryNameFor(std::string_view name) {
-    return HiddenName(name, kTemporaryEnd);
+std::string TemporaryPathFor(std::string_view path) {
+    return HiddenPathBeside(path, kTemporaryEnd);
 }
 
-std::string KeptNameFor(std::string_view name) {
-    return HiddenName(name, kKeptEnd);
+std::string KeptPathFor(std::string_view path) {
+    return HiddenPathBeside(path, kKeptEnd);
 }
 
-std::string LockNameFor(std::string_view name) {
-    return HiddenName(name, kLockEnd);
+std::string LockPathFor(std::string_view path) {
+    return HiddenPathBeside(path, kLockEnd);
 }
 
 bool IsTemporaryName(std::string_view name) {
@@ -120,9 +120,9 @@ bool OutputFile::create(const std::string& path, const FollowedPath& target) {
                 error_ = LastSystemError();
                 return false;
             }
-            const std::string_view name = std::string_view(finalPath_).substr(NameStart(finalPath_));
-            writtenPath_ = PathBeside(finalPath_, TemporaryNameFor(name));
+            writtenPath_ = TemporaryPathFor(finalPath_);
             file_.reset(CreateNewFile(writtenPath_));
+            const std::string_view name = std::string_view(finalPath_).substr(NameStart(finalPath_));
             for (int attempt = 0; attempt < kCreateAttempts && !file_; ++attempt) {
                 writtenPath_ = PathBeside(finalPath_, TemporaryNameFor(name, NextRandom()));
                 file_.reset(CreateNewFile(writtenPath_));
@@ -231,7 +231,7 @@ std::size_t OutputFile::commitTogether(std::span<OutputFile* const> outputs) {
 
 bool OutputFile::keepPrevious() {
     if (writtenDirectly_ || KindOfFile(finalPath_) != FileKind::Regular) return true;
-    keptPath_ = PathBeside(finalPath_, KeptNameFor(std::string_view(finalPath_).substr(NameStart(finalPath_))));
+    keptPath_ = KeptPathFor(finalPath_);
     // One left by an earlier run that was cut off is no file of the user's any more.
     RemoveFile(keptPath_);
     if (KeepAside(finalPath_, keptPath_)) return true;

@@ -89,13 +89,13 @@ private:
 
 // The name of the temporary file that is to replace the file named name, for a random value.
 std::string TemporaryNameFor(std::string_view name, unsigned random);
-// The name a file replacing the file named name takes first: the one a later export of that name,
+// The path a file replacing the file at path takes first: the one a later export of that name,
 // holding its lock, looks for as left by a run that was killed.
-std::string TemporaryNameFor(std::string_view name);
-// The name the previous file named name has while its replacement is put in place.
-std::string KeptNameFor(std::string_view name);
-// The name of the lock of the outputs whose first is named name (files/output_lock.h).
-std::string LockNameFor(std::string_view name);
+std::string TemporaryPathFor(std::string_view path);
+// The path the previous file at path has while its replacement is put in place.
+std::string KeptPathFor(std::string_view path);
+// The path of the lock of the outputs whose first is at path (files/output_lock.h).
+std::string LockPathFor(std::string_view path);
 
 // A name of a file this program has beside an output only while it writes it: an unfinished
 // output, a previous file kept until its replacement is in place, a lock (files/output_lock.h).

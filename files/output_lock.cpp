@@ -24,11 +24,6 @@ namespace ostrel {
 
 namespace {
 
-// The name of the file at path.
-std::string_view NameOf(const std::string& path) {
-    return std::string_view(path).substr(NameStart(path));
-}
-
 // A set cut off while its files were put in place: a previous file is kept aside while its new
 // file is not yet in place (the final name is missing, or still names the kept file).
 bool CutOffWhilePlaced(std::span<const std::string> finals, std::span<const std::optional<FileIdentity>> kept) {
@@ -40,13 +35,21 @@ bool CutOffWhilePlaced(std::span<const std::string> finals, std::span<const std:
     return false;
 }
 
+// Whether a previous file of one of these outputs is still kept aside.
+bool AnyKept(std::span<const std::string> finals) {
+    return std::any_of(finals.begin(), finals.end(),
+                       [](const std::string& final) { return IdentityOf(KeptPathFor(final)).has_value(); });
+}
+
 // Clears what a run of the outputs with these final paths (links followed) left when it was killed.
 void ClearLeftovers(std::span<const std::string> finals) {
+    for (const std::string& final : finals) RemoveFile(TemporaryPathFor(final));
+    // Only a run cut off while it put its files in place keeps one aside.
+    if (!AnyKept(finals)) return;
     std::vector<std::string> kept;
     std::vector<std::optional<FileIdentity>> keptFiles;
     for (const std::string& final : finals) {
-        RemoveFile(PathBeside(final, TemporaryNameFor(NameOf(final))));
-        kept.push_back(PathBeside(final, KeptNameFor(NameOf(final))));
+        kept.push_back(KeptPathFor(final));
         keptFiles.push_back(IdentityOf(kept.back()));
     }
     const bool putBack = CutOffWhilePlaced(finals, keptFiles);
@@ -67,8 +70,9 @@ OutputLock::Result OutputLock::take(std::span<const std::string> outputs) {
         if (output.find('\0') != std::string::npos || OutputNameProblemOf(output) != OutputNameProblem::None)
             return Result::NotLocked;
     std::vector<std::string> finals;
+    finals.reserve(outputs.size());
     for (const std::string& output : outputs) finals.push_back(FollowLinks(output));
-    const Result result = lockFile(PathBeside(finals.front(), LockNameFor(NameOf(finals.front()))));
+    const Result result = lockFile(LockPathFor(finals.front()));
     if (result == Result::Taken) ClearLeftovers(finals);
     return result;
 }

@@ -51,9 +51,9 @@ std::string ExtensionOf(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
+std::string JoinPath(std::string_view folder, std::string_view name, std::size_t roomAfter) {
     std::string joined;
-    joined.reserve(folder.size() + 1 + name.size());
+    joined.reserve(folder.size() + 1 + name.size() + roomAfter);
     joined += folder;
     if (!joined.empty() && !IsSeparator(joined.back())) joined += kSeparator;
     joined += name;
@@ -64,8 +64,8 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-std::string PathBeside(std::string_view path, std::string_view name) {
-    return JoinPath(DirectoryView(path), name);
+std::string PathBeside(std::string_view path, std::string_view name, std::size_t roomAfter) {
+    return JoinPath(DirectoryView(path), name, roomAfter);
 }
 
 bool IsWindowsDeviceName(std::string_view path) {

@@ -21,9 +21,10 @@ std::string ExtensionOf(std::string_view path);
 // name inside folder; just name when folder is empty (the current folder). The separator is the
 // platform's: "/", or on Windows "\", where every "/" of the result becomes "\" as well, so that
 // a path shown to the user is never a mixture such as C:\run\day/d2.csv.
-std::string JoinPath(std::string_view folder, std::string_view name);
+// roomAfter reserves room for bytes appended to the result, so that they need no second allocation.
+std::string JoinPath(std::string_view folder, std::string_view name, std::size_t roomAfter = 0);
 // name inside the folder of path, as JoinPath(DirectoryPart(path), name) gives it.
-std::string PathBeside(std::string_view path, std::string_view name);
+std::string PathBeside(std::string_view path, std::string_view name, std::size_t roomAfter = 0);
 // The file name part of path is a name Windows keeps for a device, with any extension and in any
 // case: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 ("aux.raw", "Com3.bin").
 bool IsWindowsDeviceName(std::string_view path);

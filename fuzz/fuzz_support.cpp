@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -66,13 +67,18 @@ ScratchFolder::~ScratchFolder() {
 // beside the conversions it checks.
 
 void ScratchFolder::clear() {
-    // Read from its start, the listing shows the folder as it is now.
-    rewinddir(listing_);
     // Outputs are files; a catalog's outputs could only be folders if the export made them.
-    while (const dirent* entry = readdir(listing_)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != ".." && !inputNamed(name)) unlinkat(folder(), entry->d_name, 0);
+    if (listed_) {
+        for (const std::string& name : written_) unlinkat(folder(), name.c_str(), 0);
+    } else {
+        // Read from its start, the listing shows the folder as it is now.
+        rewinddir(listing_);
+        while (const dirent* entry = readdir(listing_)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != ".." && !inputNamed(name)) unlinkat(folder(), entry->d_name, 0);
+        }
     }
+    listed_ = false;
     for (Input& input : inputs_) input.written = false;
 }
 
@@ -86,10 +92,18 @@ std::string ScratchFolder::path(std::string_view name) const {
 }
 
 ScratchFolder::Input* ScratchFolder::inputNamed(std::string_view name) {
-    for (Input& input : inputs_) {
+    return const_cast<Input*>(std::as_const(*this).inputNamed(name));
+}
+
+const ScratchFolder::Input* ScratchFolder::inputNamed(std::string_view name) const {
+    for (const Input& input : inputs_) {
         if (input.name == name) return &input;
     }
     return nullptr;
+}
+
+bool ScratchFolder::listedAsWritten(std::string_view name) const {
+    return std::find(written_.begin(), written_.end(), name) != written_.end();
 }
 
 void ScratchFolder::forget(Input& input) {
@@ -100,6 +114,7 @@ void ScratchFolder::forget(Input& input) {
 void ScratchFolder::writeInput(std::string_view name, std::string_view bytes) {
     Input* input = inputNamed(name);
     if (!input) {
+        listed_ = false;
         const int file = openat(folder(), std::string(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         struct stat status {};
         Require(file >= 0 && fstat(file, &status) == 0, "the scratch folder takes the input's files");
@@ -116,6 +131,7 @@ void ScratchFolder::writeInput(std::string_view name, std::string_view bytes) {
 }
 
 void ScratchFolder::write(std::string_view name, std::string_view bytes) {
+    listed_ = false;
     if (Input* input = inputNamed(name)) forget(*input);
     const int file = openat(folder(), std::string(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Require(file >= 0, "the scratch folder takes the input's files");
@@ -125,14 +141,20 @@ void ScratchFolder::write(std::string_view name, std::string_view bytes) {
 
 void ScratchFolder::requireInputsUnchanged() {
     rewinddir(listing_);
+    written_.clear();
     std::size_t named = 0;
     while (const dirent* entry = readdir(listing_)) {
-        Require(!IsTemporaryName(entry->d_name), "no unfinished, kept or lock file is left");
-        if (const Input* input = inputNamed(entry->d_name)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        Require(!IsTemporaryName(name), "no unfinished, kept or lock file is left");
+        if (const Input* input = inputNamed(name)) {
             Require(entry->d_ino == input->file, "no input file is replaced");
             ++named;
+        } else {
+            written_.emplace_back(name);
         }
     }
+    listed_ = true;
     Require(named == inputs_.size(), "no input file is removed");
     for (const Input& input : inputs_) {
         Require(input.written, "every run writes the same inputs");
@@ -146,6 +168,7 @@ void ScratchFolder::requireInputsUnchanged() {
 }
 
 std::optional<std::string> ScratchFolder::read(std::string_view name) const {
+    if (listed_ && !inputNamed(name) && !listedAsWritten(name)) return std::nullopt;
     const int file = openat(folder(), std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     struct stat status {};
@@ -160,6 +183,7 @@ std::optional<std::string> ScratchFolder::read(std::string_view name) const {
 }
 
 bool ScratchFolder::exists(std::string_view name) const {
+    if (listed_) return inputNamed(name) || listedAsWritten(name);
     struct stat status {};
     return fstatat(folder(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }

@@ -40,7 +40,8 @@ public:
     // A file the run may change.
     void write(std::string_view name, std::string_view bytes);
     // Every input still holds its bytes under its name, and no unfinished, kept or lock file of an
-    // output is left in the folder.
+    // output is left in the folder. The names it lists answer exists() and clear() until the
+    // folder changes again.
     void requireInputsUnchanged();
     // The bytes of a file, nothing when there is no such file.
     std::optional<std::string> read(std::string_view name) const;
@@ -59,7 +60,9 @@ private:
     ~ScratchFolder();
     int folder() const { return dirfd(listing_); }
     Input* inputNamed(std::string_view name);
+    const Input* inputNamed(std::string_view name) const;
     void forget(Input& input);
+    bool listedAsWritten(std::string_view name) const;
 
     std::filesystem::path root_;
     std::string rootText_;
@@ -68,6 +71,10 @@ private:
     DIR* listing_ = nullptr;
     std::vector<Input> inputs_;
     std::string readBack_;  // an input's bytes as read back after the run
+    // The names beside the inputs as requireInputsUnchanged() listed them, while listed_: the
+    // folder has not changed since.
+    std::vector<std::string> written_;
+    bool listed_ = false;
 };
 
 // The count mismatch boxes the export showed: one for a pair whose counts disagree, none else.

@@ -7,6 +7,7 @@
 #include "files/file_system.h"
 #include "files/output_file.h"
 #include "files/output_lock.h"
+#include "files/paths.h"
 #include "files/run_files.h"
 #include "files/temporary_files.h"
 #include "support/temp_folder.h"
@@ -262,8 +263,11 @@ TEST(TemporaryNames, SayWhatTheyWereToBecomeAndAreRecognised) {
     EXPECT_EQ(TemporaryNameFor("line7.bin", 0xabc), ".line7.bin.00000abc.ostrelconv-partial");
     EXPECT_TRUE(IsTemporaryName(TemporaryNameFor("line7.bin", 0xabc)));
     // The names a later export of line7.bin looks for, and the lock of its pair.
-    EXPECT_EQ(TemporaryNameFor("line7.bin"), ".line7.bin.ostrelconv-partial");
-    EXPECT_EQ(KeptNameFor("line7.bin"), ".line7.bin.ostrelconv-kept");
+    EXPECT_EQ(TemporaryPathFor("line7.bin"), ".line7.bin.ostrelconv-partial");
+    EXPECT_EQ(KeptPathFor("line7.bin"), ".line7.bin.ostrelconv-kept");
+    // Beside the output, in its folder, the root folder included.
+    EXPECT_EQ(LockPathFor(JoinPath("day", "line7.bin")), JoinPath("day", ".line7.bin.ostrelconv-lock"));
+    EXPECT_EQ(TemporaryPathFor("/line7.raw"), JoinPath("/", ".line7.raw.ostrelconv-partial"));
     for (const char* name : {".line7.bin.ostrelconv-partial", ".line7.bin.ostrelconv-kept", ".line7.bin.ostrelconv-lock"})
         EXPECT_TRUE(IsTemporaryName(name)) << name;
     for (const char* name : {"line7.bin", "line7.raw", ".ostrelconv-partial.bin", "x.ostrelconv-partial"})
