@@ -130,6 +130,12 @@ void CopyExtendedAttributes(const std::string& model, int descriptor) {
         if (value) (void)::fsetxattr(descriptor, name, value->data(), value->size(), 0);
     }
 }
+
+// The kind of the file a look at it found.
+FileKind KindOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return FileKind::Regular;
+    return S_ISDIR(status.st_mode) ? FileKind::Folder : FileKind::Special;
+}
 #endif
 
 }  // namespace
@@ -219,9 +225,7 @@ FollowedPath Follow(const std::string& path) {
         followed.path = FollowLinks(path);
         if (::stat(followed.path.c_str(), &status) != 0) return followed;
     }
-    followed.kind = S_ISREG(status.st_mode)   ? FileKind::Regular
-                    : S_ISDIR(status.st_mode) ? FileKind::Folder
-                                              : FileKind::Special;
+    followed.kind = KindOf(status);
     followed.identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 #endif
     return followed;
@@ -245,8 +249,8 @@ KindAndSize KindAndSizeOf(const std::string& path) {
     // The system's own call: this is asked of every file a run reads or writes.
     struct stat status {};
     if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0) return {};
-    if (S_ISREG(status.st_mode)) return {FileKind::Regular, static_cast<std::int64_t>(status.st_size)};
-    return {S_ISDIR(status.st_mode) ? FileKind::Folder : FileKind::Special, 0};
+    const FileKind kind = KindOf(status);
+    return {kind, kind == FileKind::Regular ? static_cast<std::int64_t>(status.st_size) : 0};
 #endif
 }
 

@@ -171,19 +171,21 @@ TEST_F(OutputFileTest, PendingFilesAreRemovedOnRequestAndOthersAreNot) {
     pending.discard();
 }
 
+// The ways a run ends with an output unfinished: the unfinished file must go in each.
+const struct {
+    const char* name;
+    void (*end)(OutputFile& output);
+} kUnfinishedEnds[] = {
+    {"discarded", [](OutputFile& output) { output.discard(); }},
+    {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
+    {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
+};
+
 #ifndef _WIN32
 // The output folder renamed or moved during the run: the unfinished file still goes, when the
 // output is discarded, when it cannot be put in place any more and on a signal.
 TEST_F(OutputFileTest, PartialFileGoesWhereverItsFolderWasMoved) {
-    const struct {
-        const char* name;
-        void (*end)(OutputFile& output);
-    } ends[] = {
-        {"discarded", [](OutputFile& output) { output.discard(); }},
-        {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
-        {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
-    };
-    for (const auto& end : ends) {
+    for (const auto& end : kUnfinishedEnds) {
         SCOPED_TRACE(end.name);
         fs::create_directory(folder.path("day"));
         OutputFile output;
@@ -204,17 +206,9 @@ TEST_F(OutputFileTest, PartialFileGoesWhereverItsFolderWasMoved) {
 // The process's current folder changed during the run, as a file chooser may change it: an
 // unfinished file named by a relative path still goes, through its folder's handle or its own.
 TEST_F(OutputFileTest, PartialFileGoesWhateverTheCurrentFolderBecomes) {
-    const struct {
-        const char* name;
-        void (*end)(OutputFile& output);
-    } ends[] = {
-        {"discarded", [](OutputFile& output) { output.discard(); }},
-        {"not put in place", [](OutputFile& output) { EXPECT_FALSE(output.commit()); }},
-        {"signal", [](OutputFile&) { RemovePendingTemporaryFiles(); }},
-    };
     fs::create_directory(folder.path("day"));
     fs::create_directory(folder.path("elsewhere"));
-    for (const auto& end : ends) {
+    for (const auto& end : kUnfinishedEnds) {
         SCOPED_TRACE(end.name);
         OutputFile output;
         {
