@@ -73,10 +73,15 @@ bool IsWindowsDeviceName(std::string_view path) {
     stem = stem.substr(0, stem.find('.'));
     // Windows drops the spaces that end a name's first part: "con .raw" is the console too.
     while (stem.ends_with(' ')) stem.remove_suffix(1);
-    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (EqualsIgnoringCase(stem, device)) return true;
-    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
-    return EqualsIgnoringCase(stem.substr(0, 3), "COM") || EqualsIgnoringCase(stem.substr(0, 3), "LPT");
+    if (stem.size() < 4) return false;
+    const std::string_view port = stem.substr(0, 3);
+    const std::string_view number = stem.substr(3);
+    if (!EqualsIgnoringCase(port, "COM") && !EqualsIgnoringCase(port, "LPT")) return false;
+    // The ports are numbered 1 to 9; Windows takes the superscripts ¹, ² and ³ (in UTF-8) as 1, 2 and 3.
+    if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+    return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 bool HasColonInWindowsFileName(std::string_view path) {

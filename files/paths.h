@@ -26,7 +26,8 @@ std::string JoinPath(std::string_view folder, std::string_view name, std::size_t
 // name inside the folder of path, as JoinPath(DirectoryPart(path), name) gives it.
 std::string PathBeside(std::string_view path, std::string_view name, std::size_t roomAfter = 0);
 // The file name part of path is a name Windows keeps for a device, with any extension and in any
-// case: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 ("aux.raw", "Com3.bin").
+// case: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1 to COM9 and LPT1 to LPT9, also with a superscript
+// 1, 2 or 3 ("aux.raw", "Com3.bin", "lpt²").
 bool IsWindowsDeviceName(std::string_view path);
 // The file name part of path holds a colon, which on Windows names a stream of another file
 // ("line7:x.raw" is the stream "x.raw" of "line7"). The colon of a drive ("C:line7.raw") is the

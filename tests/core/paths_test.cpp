@@ -81,11 +81,13 @@ TEST(Paths, JoinWithTheRootFolderNamesAFileInTheRoot) {
 // What Windows takes for a device whatever the folder: the part before the first full stop, its
 // ending spaces dropped, in any case.
 TEST(Paths, WindowsDeviceNames) {
-    for (const char* name : {"CON", "con", "prn.raw", "AUX.bin", "Nul.day7.log", "COM1", "com9.raw", "LPT1.bin",
-                             "lpt9", "con .raw", "C:\\run\\aux.raw", "run/COM3.bin", "D:nul"})
+    for (const char* name : {"CON", "con", "prn.raw", "AUX.bin", "Nul.day7.log", "COM1", "com9.raw", "LPT1.bin", "lpt9",
+                             "con .raw", "C:\\run\\aux.raw", "run/COM3.bin", "D:nul", "CONIN$", "conout$.raw",
+                             "COM\u00B9.raw", "lpt\u00B3", "Com\u00B2.bin"})
         EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
-    for (const char* name : {"CONSOLE.raw", "COM0.bin", "COM10.bin", "LPT.raw", "acon.raw", "line7.raw", "con/line7.raw",
-                             "", ".con", "x.con"})
+    for (const char* name :
+         {"CONSOLE.raw", "COM0.bin", "COM10.bin", "LPT.raw", "acon.raw", "line7.raw", "con/line7.raw", "", ".con",
+          "x.con", "COM", "COM\u00B4.raw", "LPT\u00B9\u00B9", "CONIN.raw"})
         EXPECT_FALSE(IsWindowsDeviceName(name)) << name;
 }
 
