@@ -8,8 +8,8 @@
 #include "conversion/failure_detail.h"
 #include "files/file_handle.h"
 #include "files/file_system.h"
-#include "files/stop_wake.h"
 #include "files/paths.h"
+#include "files/stop_wake.h"
 #include "files/system_error.h"
 #include "text/messages.h"
 #include "text/utf16.h"
@@ -27,16 +27,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-// Up to room bytes: of a pipe or a device what it delivers once it has something, each wait ended
-// by a stop; of a file what it has up to its end. The count, 0 at the end, -1 on a read error.
-long ReadPiece(const ReadingFile& file, char* into, std::size_t room) {
-#ifndef _WIN32
-    if (file.waits) return ReadWhenReady(::fileno(file.file.get()), into, room, nullptr);
-#endif
-    const std::size_t got = std::fread(into, 1, room, file.file.get());
-    return got == 0 && std::ferror(file.file.get()) != 0 ? -1 : static_cast<long>(got);
-}
-
 // The whole file into bytes, at most maxBytes and one piece more; the system's error number when
 // it cannot be opened or read, else 0. It is read in pieces, so that a device without end costs no
 // more than maxBytes; a regular file at once, in a piece one byte longer than its size.
@@ -49,11 +39,10 @@ int ReadWhole(const std::string& path, std::size_t maxBytes, std::string& bytes,
     for (;;) {
         const std::size_t at = bytes.size();
         bytes.resize(at + room);
-        const long got = ReadPiece(file, bytes.data() + at, room);
-        bytes.resize(at + static_cast<std::size_t>(std::max(got, 0L)));
-        if (got < 0) return LastSystemError();
-        // A file's piece that is not filled ended at the end of the file.
-        if (got == 0 || bytes.size() > maxBytes || (!file.waits && static_cast<std::size_t>(got) < room)) return 0;
+        const ReadResult read = ReadSome(file, bytes.data() + at, room, nullptr);
+        bytes.resize(at + read.bytes);
+        if (read.error != 0) return read.error;
+        if (read.atEnd || bytes.size() > maxBytes) return 0;
         room = kPiece;
     }
 }

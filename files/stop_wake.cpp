@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/open_file.h"
+#include "files/system_error.h"
 
 #ifdef _WIN32
 #include <sys/stat.h>
@@ -74,7 +75,7 @@ std::FILE* OpenPipeOrDevice(const std::string& path, const char* mode, const Sto
     const bool forWriting = std::string_view(mode).starts_with('w');
     const int descriptor = OpenWithoutWaiting(path, forWriting, stop);
     if (descriptor < 0) return nullptr;
-    // Opened: from here reads wait with the stop (ReadWhenReady) and writes as the file takes them.
+    // Opened: from here reads wait with the stop (ReadSome) and writes as the file takes them.
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(descriptor, mode);
     if (!file) ::close(descriptor);
@@ -110,31 +111,38 @@ bool StopWakeCame() {
 }
 
 #ifndef _WIN32
-WaitEnd WaitForDescriptor(int descriptor, bool forWriting, const StopRequest* stop) {
+namespace {
+
+// Waits until the descriptor can be read, the waits are woken or stop (when given) asks to stop;
+// false when stopped (errno EINTR) or when the wait failed (errno tells why).
+bool WaitUntilReadable(int descriptor, const StopRequest* stop) {
     const int wakeEnd = WakeReadEnd();
     for (;;) {
         if (StopWakeCame() || (stop && stop->stopRequested())) {
             errno = EINTR;
-            return WaitEnd::Stopped;
+            return false;
         }
-        pollfd waits[2] = {{descriptor, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0},
-                           {wakeEnd, POLLIN, 0}};
+        pollfd waits[2] = {{descriptor, POLLIN, 0}, {wakeEnd, POLLIN, 0}};
         const bool wakeable = wakeEnd >= 0;
         const int ready = ::poll(waits, wakeable ? 2 : 1, stop || !wakeable ? kStopStepMilliseconds : -1);
-        if (ready < 0 && errno != EINTR) return WaitEnd::Failed;
-        // An end or an error of the file is for the read or write to tell.
-        if (ready > 0 && waits[0].revents != 0) return WaitEnd::Ready;
+        if (ready < 0 && errno != EINTR) return false;
+        // An end or an error of the file is for the read to tell.
+        if (ready > 0 && waits[0].revents != 0) return true;
     }
 }
 
+// Reads what the descriptor of a pipe or a device has, up to bytes, once it has something:
+// the count (0 at the end); -1 when stopped or failed (errno tells, EINTR for a stop).
 long ReadWhenReady(int descriptor, void* into, std::size_t bytes, const StopRequest* stop) {
     for (;;) {
-        if (WaitForDescriptor(descriptor, false, stop) != WaitEnd::Ready) return -1;
+        if (!WaitUntilReadable(descriptor, stop)) return -1;
         const ssize_t got = ::read(descriptor, into, bytes);
         if (got >= 0) return static_cast<long>(got);
         if (errno != EINTR && errno != EAGAIN) return -1;
     }
 }
+
+}  // namespace
 #endif
 
 std::FILE* OpenWaiting(const std::string& path, const char* mode, const StopRequest* stop) {
@@ -169,6 +177,22 @@ ReadingFile OpenForReading(const std::string& path, const StopRequest* stop) {
 #endif
     if (opened.file) std::setvbuf(opened.file.get(), nullptr, _IONBF, 0);
     return opened;
+}
+
+ReadResult ReadSome(const ReadingFile& file, void* into, std::size_t room, const StopRequest* stop) {
+#ifdef _WIN32
+    (void)stop;
+#else
+    if (file.waits) {
+        // Read directly: the library's read of a pipe waits until it has filled all the room.
+        const long got = ReadWhenReady(::fileno(file.file.get()), into, room, stop);
+        if (got < 0) return {0, false, errno};
+        return {static_cast<std::size_t>(got), got == 0, 0};
+    }
+#endif
+    const std::size_t got = std::fread(into, 1, room, file.file.get());
+    const bool failed = got == 0 && std::ferror(file.file.get()) != 0;
+    return {got, std::feof(file.file.get()) != 0, failed ? LastSystemError() : 0};
 }
 
 }  // namespace ostrel

@@ -23,28 +23,16 @@ void ClearStopWake();
 // WakeStoppedWaits() came and no ClearStopWake() since.
 bool StopWakeCame();
 
-#ifndef _WIN32
-// How a wait for a pipe or a device ended.
-enum class WaitEnd { Ready, Stopped, Failed };
-
-// Waits until the descriptor can be read (or, with forWriting, written), the waits are woken or
-// stop (when given) asks to stop. Failed keeps the system's reason in errno.
-WaitEnd WaitForDescriptor(int descriptor, bool forWriting, const StopRequest* stop);
-
-// Reads what the descriptor of a pipe or a device has, up to bytes, once it has something:
-// the count (0 at the end); -1 when stopped or failed (errno tells, EINTR for a stop).
-long ReadWhenReady(int descriptor, void* into, std::size_t bytes, const StopRequest* stop);
-#endif
-
 // Opens the file at path for reading ("rb") or writing ("wb") without waiting for a pipe's other
 // end, then waits for it as above, so that a pipe nobody opens blocks no stop. A regular file
-// opens as with OpenFile, and so does every file on Windows, which has no such wait. nullptr when it cannot be opened or the wait was stopped (errno EINTR).
+// opens as with OpenFile, and so does every file on Windows, which has no such wait. nullptr when
+// it cannot be opened or the wait was stopped (errno EINTR).
 std::FILE* OpenWaiting(const std::string& path, const char* mode, const StopRequest* stop);
 
 // A file opened for reading by OpenForReading, and what its opening found out.
 struct ReadingFile {
     FileHandle file;  // nullptr when it could not be opened, as with OpenWaiting
-    // A pipe or a device: it may keep a read waiting, so it is read with ReadWhenReady.
+    // A pipe or a device: it may keep a read waiting, so ReadSome waits for it with the stop.
     bool waits = false;
     // The size of a regular file when it was opened; -1 for any other kind.
     std::int64_t size = -1;
@@ -54,5 +42,17 @@ struct ReadingFile {
 // callers read in large pieces into theirs, and the buffer would cost each file a look at its
 // size and a copy of every byte.
 ReadingFile OpenForReading(const std::string& path, const StopRequest* stop);
+
+// What one read of a file opened by OpenForReading gave. A read that fails after some bytes gives
+// them; the next read tells whether it fails again.
+struct ReadResult {
+    std::size_t bytes = 0;
+    bool atEnd = false;  // the read met the end of the file
+    int error = 0;       // why the read failed and gave nothing (LastSystemError), EINTR for a stop
+};
+
+// Reads up to room bytes: of a pipe or a device what it delivers once it has something, each wait
+// ended by a stop (the waits woken, or stop when given); of a file what it has up to its end.
+ReadResult ReadSome(const ReadingFile& file, void* into, std::size_t room, const StopRequest* stop);
 
 }  // namespace ostrel

@@ -21,37 +21,24 @@ bool AllZero(const unsigned char* from, const unsigned char* to) {
 }  // namespace
 
 RecordReader::RecordReader(const std::string& path) {
-    ReadingFile opened = OpenForReading(path, nullptr);
-    if (!opened.file) {
+    file_ = OpenForReading(path, nullptr);
+    if (!file_.file) {
         error_ = LastSystemError();
         return;
     }
-    file_ = std::move(opened.file);
-    waits_ = opened.waits;
     buffer_.resize(kRecordsPerRead * kRecordSize);
 }
 
 // What is there, up to bytes; a pipe or a device is waited for until it delivers or a stop wakes
 // the wait.
 std::size_t RecordReader::readMore(unsigned char* into, std::size_t bytes) {
-#ifndef _WIN32
-    if (waits_) {
-        const long got = ReadWhenReady(::fileno(file_.get()), into, bytes, nullptr);
-        if (got < 0) {
-            failed_ = true;
-            error_ = errno;
-        }
-        atEnd_ = got == 0;
-        return got > 0 ? static_cast<std::size_t>(got) : 0;
-    }
-#endif
-    const std::size_t got = std::fread(into, 1, bytes, file_.get());
-    if (std::ferror(file_.get())) {
+    const ReadResult read = ReadSome(file_, into, bytes, nullptr);
+    if (read.error != 0) {
         failed_ = true;
-        error_ = LastSystemError();
+        error_ = read.error;
     }
-    atEnd_ = std::feof(file_.get()) != 0;
-    return got;
+    atEnd_ = read.atEnd;
+    return read.bytes;
 }
 
 // Moves the unread rest to the front and reads more behind it. False when nothing more came.
@@ -67,7 +54,7 @@ bool RecordReader::fill() {
 }
 
 bool RecordReader::next(const unsigned char*& record) {
-    if (!file_) return false;
+    if (!file_.file) return false;
     while (end_ - begin_ < kRecordSize) {
         if (!fill()) return false;
     }

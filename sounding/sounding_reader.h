@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_handle.h"
+#include "files/stop_wake.h"
 
 namespace ostrel::sounding {
 
@@ -14,7 +14,7 @@ class RecordReader {
 public:
     explicit RecordReader(const std::string& path);
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.file != nullptr; }
     // The next whole record, valid until the next call; false at the end of the file or on a
     // read error.
     bool next(const unsigned char*& record);
@@ -29,8 +29,7 @@ private:
     bool fill();
     std::size_t readMore(unsigned char* into, std::size_t bytes);
 
-    FileHandle file_;
-    bool waits_ = false;  // a pipe or a device
+    ReadingFile file_;
     bool atEnd_ = false;
     std::vector<unsigned char> buffer_;
     std::size_t begin_ = 0;

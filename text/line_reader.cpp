@@ -25,19 +25,16 @@ std::size_t FirstBufferSize(std::int64_t fileSize) {
 }  // namespace
 
 LineReader::LineReader(const std::string& path, const StopRequest* stop) : stop_(stop) {
-    ReadingFile opened = OpenForReading(path, stop);
-    if (!opened.file) {
+    file_ = OpenForReading(path, stop);
+    if (!file_.file) {
         error_ = LastSystemError();
         return;
     }
-    file_ = std::move(opened.file);
-    waits_ = opened.waits;
-    size_ = opened.size;
-    capacity_ = FirstBufferSize(size_);
+    capacity_ = FirstBufferSize(file_.size);
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     fill();
     if (failed_) {
-        file_.reset();
+        file_.file.reset();
     }
 }
 
@@ -58,10 +55,6 @@ bool LineReader::fill() {
     filledRoom_ = got == room;
     end_ += got;
     if (got == 0) {
-        if (std::ferror(file_.get())) {
-            failed_ = true;
-            error_ = LastSystemError();
-        }
         if (!failed_) atEof_ = true;
         return false;
     }
@@ -69,20 +62,14 @@ bool LineReader::fill() {
 }
 
 std::size_t LineReader::readMore() {
-#ifndef _WIN32
-    if (waits_) {
-        // Read directly: the library's read of a pipe waits until it has filled all the room.
-        const long got = ReadWhenReady(::fileno(file_.get()), buffer_.get() + end_, capacity_ - end_, stop_);
-        if (got >= 0) return static_cast<std::size_t>(got);
+    const ReadResult read = ReadSome(file_, buffer_.get() + end_, capacity_ - end_, stop_);
+    if (read.error != 0) {
         failed_ = true;
-        error_ = errno;
-        return 0;
+        error_ = read.error;
     }
-#endif
-    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_.get());
     // A read short of its room met the end of the file: no read is needed to find it again.
-    atEof_ = std::feof(file_.get()) != 0;
-    return got;
+    atEof_ = read.atEnd;
+    return read.bytes;
 }
 
 // Doubles the buffer for a line that fills it, up to the longest line, or for a file longer than
@@ -108,7 +95,7 @@ bool LineReader::take(std::string_view& line, std::size_t length, std::size_t co
 }
 
 bool LineReader::next(std::string_view& line) {
-    if (!file_ || tooLong_) return false;
+    if (!file_.file || tooLong_) return false;
     std::size_t searched = begin_;
     for (;;) {
         const char* start = buffer_.get() + begin_;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_handle.h"
 #include "files/stop_request.h"
+#include "files/stop_wake.h"
 
 namespace ostrel {
 
@@ -31,7 +31,7 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // The file was opened and its first bytes could be read (an empty file can).
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.file != nullptr; }
     // The next line, valid until the next call; false at the end of the file, on a read error and
     // at a line that is too long.
     bool next(std::string_view& line);
@@ -42,7 +42,7 @@ public:
     // A line longer than kMaxLineLength ended the lines early.
     bool lineTooLong() const { return tooLong_; }
     // The size of the file when it was opened; -1 for a pipe or a device, which have none.
-    std::int64_t size() const { return size_; }
+    std::int64_t size() const { return file_.size; }
     // The system's error number of a failed open or read (LastSystemError), 0 when there was none.
     int error() const { return error_; }
     // The number of the line next() gave last, counted from 1 as an editor counts them (skipped
@@ -58,11 +58,9 @@ private:
     void grow();
     bool take(std::string_view& line, std::size_t length, std::size_t consumed);
 
-    FileHandle file_;
+    // A pipe or a device is read as it delivers, each wait ended by a stop.
+    ReadingFile file_;
     const StopRequest* stop_ = nullptr;
-    // Set for a pipe or a device: it is read as it delivers, each wait ended by a stop.
-    bool waits_ = false;
-    std::int64_t size_ = -1;
     // Never cleared: only the bytes read are used.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
