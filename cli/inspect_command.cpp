@@ -92,8 +92,12 @@ InspectArguments ParseInspectArguments(std::span<const std::string_view> argumen
     for (const std::string_view path : paths) {
         const std::optional<ExportedFileKind> kind = KindOf(path);
         if (!kind) {
-            return UsageError("'" + std::string(path) +
-                              "' is neither a sounding file (.bin) nor a raw survey file (.raw)");
+            // Appended piece by piece: "'" + std::string(...) makes GCC 12 warn of overlapping
+            // copies (-Wrestrict) in its own string header, wrongly, in optimised builds.
+            std::string message = "'";
+            message += path;
+            message += "' is neither a sounding file (.bin) nor a raw survey file (.raw)";
+            return UsageError(std::move(message));
         }
         parsed.files.push_back({std::string(path), *kind});
     }

@@ -294,7 +294,7 @@ void CopyOwnerAndAccessRights(const std::string& model, std::FILE* file) {
     // Only root may give a file away; a member of the old group may still give it that group.
     // Where neither is allowed the file stays the user's own, as a new file would be.
     if (::fchown(descriptor, status.st_uid, status.st_gid) != 0)
-        (void)::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
+        (void)!::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
     // With an access control list the mode's group bits are the list's mask, the most any entry
     // but the owner's grants: as plain group bits they would give the owning group more than the
     // list does. Until the list is copied the group has what the list gives it.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 
@@ -37,11 +38,17 @@ struct FolderFiles {
 
 // format with its two "%s" replaced by first and second.
 std::string Reason(const char* format, const std::string& first, const std::string& second) {
-    std::string text(format);
+    const std::string_view text(format);
     const std::size_t at = text.find("%s");
-    text.replace(at, 2, first);
-    text.replace(text.find("%s", at + first.size()), 2, second);
-    return text;
+    const std::size_t next = text.find("%s", at + 2);
+    // Appended piece by piece: replace() makes GCC 12 warn of overlapping copies (-Wrestrict) in
+    // its own string header, wrongly, in optimised builds.
+    std::string reason(text.substr(0, at));
+    reason += first;
+    reason += text.substr(at + 2, next - at - 2);
+    reason += second;
+    reason += text.substr(next + 2);
+    return reason;
 }
 
 // The .csv files (any case) of the folder, and with recursive of its subfolders, below it;

@@ -83,7 +83,7 @@ protected:
         folder.write("pos.csv", testing::PositionFileOfEpochs(2000));
         folder.write("dpt.csv", testing::DepthFileOfEpochs(2000));
         for (const char* name : {"pos.csv", "dpt.csv"}) fs::create_symlink(folder.path(name), onDisk(name));
-        run.request = {onDisk("pos.csv"), onDisk("dpt.csv"), "o", {}};
+        run.request = {onDisk("pos.csv"), onDisk("dpt.csv"), "o", {}, {}, {}};
         ASSERT_EQ(run.execute().outcome, Kind::Done);
         previousSounding = testing::ReadFile(onDisk("o.bin"));
         previousRaw = testing::ReadFile(onDisk("o.raw"));
@@ -170,7 +170,7 @@ protected:
         fs::permissions(folder.root(), fs::perms::all);
         folder.write("pos.csv", testing::PositionFileOfEpochs(3));
         folder.write("dpt.csv", testing::DepthFileOfEpochs(3));
-        request = {folder.path("pos.csv"), folder.path("dpt.csv"), "o", {}};
+        request = {folder.path("pos.csv"), folder.path("dpt.csv"), "o", {}, {}, {}};
     }
 
     // Runs the export in a child process as user with its group and the supplementary groups;
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OtherUserTest, AWriteProtectedExportListIsRefused) {
     folder.write("pos.log", "pos.csv\n");
     folder.write("dpt.log", "dpt.csv\n");
-    request = {folder.path("pos.log"), folder.path("dpt.log"), "line7", {}};
+    request = {folder.path("pos.log"), folder.path("dpt.log"), "line7", {}, {}, {}};
     writeOutput("line7.log", kUser, kUsersGroup, 0444);
 
     EXPECT_EQ(exportAs(kUser, kUsersGroup, {}), "Output Log Error");
