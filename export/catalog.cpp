@@ -1,12 +1,9 @@
 #include "export/catalog.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "conversion/failure_detail.h"
-#include "files/file_handle.h"
 #include "files/file_system.h"
 #include "files/paths.h"
 #include "files/stop_wake.h"

@@ -1,7 +1,6 @@
 #include "sounding/sounding_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "files/stop_wake.h"

@@ -1,7 +1,6 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "files/stop_wake.h"
